@@ -1,0 +1,33 @@
+#pragma once
+// k208.ini, left by the drawing transform: the CAD's sizes, a time stamp and the values
+// it used last. Polled once a second.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/FileAccess.h"
+#include "settings/Unit2z.h"
+
+namespace k208 {
+
+inline constexpr std::string_view kFeedbackFileName = "k208.ini";
+inline constexpr int kFeedbackLineCount = 52;
+
+// The palette's feedback fields.
+struct FeedbackState {
+  // Stamp of the last complete read; unset until the first.
+  std::optional<FileStamp> FeedbackAge;
+  double FeedbackStamp = 0.0;  // date serial
+  std::array<std::string, 5> FeedbackValues;
+  CharTypeSizeTable CharTypeSizes{};
+};
+
+enum class FeedbackLoad { Read, NoFile, Unchanged, OpenFailed, ReadFailed, ValueOverflow, Raced };
+
+// True only for a changed file read to its end (outcome Read). Every call first resets
+// FeedbackStamp and FeedbackValues.
+bool LoadFeedbackFile(FileAccess& fs, const std::string& programDir, FeedbackState& state,
+                      FeedbackLoad* outcome = nullptr);
+
+}  // namespace k208

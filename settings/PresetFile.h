@@ -1,0 +1,47 @@
+#pragma once
+// The PresetFile next to the executable: window positions, layout and the five lists.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/FileAccess.h"
+#include "settings/Unit2z.h"
+
+namespace k208 {
+
+// A count above this is taken as damage, not as a list to allocate.
+inline constexpr int32_t kMaxPresetCount = 1048576;
+
+// Left and top of the palette, then of the dialog, outer window, screen pixels.
+struct WindowPositions {
+  int32_t PaletteLeft = 0;
+  int32_t PaletteTop = 0;
+  int32_t DialogLeft = 0;
+  int32_t DialogTop = 0;
+  bool operator==(const WindowPositions&) const = default;
+};
+
+// The lines 1–4 as read; a line not reached (no file, refused open) is nullopt, and the
+// caller applies the others in order.
+using ReadPositions = std::array<std::optional<int32_t>, 4>;
+
+// The executable's path with its extension replaced by ".dat" (or ".dat" appended). An
+// executable named k208 would collide with k208.dat, so it gets kPresetFileForK208.
+inline constexpr std::string_view kPresetFileForK208 = "k208_presets.dat";
+std::string PresetFilePathFor(std::string_view exePath);
+
+enum class PresetLoad { Read, NoFile, OpenFailed, ReadFailed, BadCount };
+
+// ClearPresetLists first; then reads what it can. On failure what was read stays.
+PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore& store,
+                          ReadPositions& positions);
+
+std::string ComposePresetFile(const WindowPositions& positions, const SettingsStore& store);
+
+// Written whole through a temporary file, flushed to disk before the move.
+SaveOutcome SavePresetFile(FileAccess& fs, const std::string& path,
+                           const WindowPositions& positions, const SettingsStore& store);
+
+}  // namespace k208

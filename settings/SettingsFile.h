@@ -1,0 +1,29 @@
+#pragma once
+// k208.dat: the current choice for the drawing transform, 13 lines.
+#include <string>
+#include <string_view>
+
+#include "settings/FileAccess.h"
+#include "settings/Unit2z.h"
+
+namespace k208 {
+
+inline constexpr std::string_view kSettingsFileName = "k208.dat";
+
+enum class SettingsLoad { Read, NoFile, WrongHeader, OpenFailed, ReadFailed, ValueOverflow };
+
+// Fills selection, ImageWidth and EditorPath; every failure leaves the defaults, and a
+// failed read deletes the file (the next save writes it anew).
+SettingsLoad LoadSettingsFile(FileAccess& fs, const std::string& path,
+                              std::string_view windowsFolder, CurrentSelection& selection,
+                              SettingsStore& store);
+
+// The 13 lines, CR LF each.
+std::string ComposeSettingsFile(const CurrentSelection& selection, const SettingsStore& store);
+
+// Written whole through a temporary file; not flushed to disk (it is written at every
+// keystroke and a lost last keystroke is harmless).
+SaveOutcome SaveSettingsFile(FileAccess& fs, const std::string& path,
+                             const CurrentSelection& selection, const SettingsStore& store);
+
+}  // namespace k208

@@ -1,0 +1,24 @@
+#pragma once
+// Fixed texts of the program as code page 932 bytes. Files and controls carry these
+// exact bytes, so they are spelled out here rather than left to the compiler's
+// execution character set. tests/settings/texts_test.cpp checks each against iconv.
+#include <string_view>
+
+namespace k208::text {
+
+inline constexpr std::string_view kUnspecified = "\x28\x96\xb3\x8e\x77\x92\xe8\x29";  // (無指定)
+// Line 1 of k208.dat: no blank after the bracket.
+inline constexpr std::string_view kSettingsHeader =
+    "[Kelvo]k208\x81\x46\x95\xb6\x8e\x9a\x82\xcc\x8d\xec\x90\x7d";  // [Kelvo]k208：文字の作図
+// Caption of both windows and the identity of a running instance.
+inline constexpr std::string_view kTitle =
+    "[Kelvo] k208\x81\x46\x95\xb6\x8e\x9a\x82\xcc\x8d\xec\x90\x7d";  // [Kelvo] k208：文字の作図
+inline constexpr std::string_view kDefaultFont =
+    "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+inline constexpr std::string_view kItalic = "\x8e\xce";          // 斜
+inline constexpr std::string_view kBold = "\x91\xbe";            // 太
+inline constexpr std::string_view kNone = "\x96\xb3";            // 無
+inline constexpr std::string_view kFullWidthSpace = "\x81\x40";  // 「　」
+inline constexpr std::string_view kNotepad = "NOTEPAD.EXE";
+
+}  // namespace k208::text

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "settings/Texts.h"
+#include "tests/support/Sjis.h"
+
+namespace k208 {
+namespace {
+
+using test::Sjis;
+
+TEST(Texts, FixedTextsAreTheirCodePage932Spellings) {
+  struct Case {
+    std::string_view bytes;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {text::kUnspecified, "(無指定)"},
+      {text::kSettingsHeader, "[Kelvo]k208：文字の作図"},
+      {text::kTitle, "[Kelvo] k208：文字の作図"},
+      {text::kDefaultFont, "ＭＳ ゴシック"},
+      {text::kItalic, "斜"},
+      {text::kBold, "太"},
+      {text::kNone, "無"},
+      {text::kFullWidthSpace, "　"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(c.bytes), Sjis(c.utf8)) << c.utf8;
+}
+
+}  // namespace
+}  // namespace k208
