@@ -1,0 +1,156 @@
+#include "vcl/Control.h"
+
+#include <exception>
+
+#include "platform/Cp932.h"
+#include "platform/ErrorBox.h"
+
+namespace k208::vcl {
+namespace {
+
+constexpr wchar_t kSelfProp[] = L"k208.vcl.Control";
+int nextId = 1000;  // clear of IDOK and IDCANCEL
+
+}  // namespace
+
+void Guarded(const std::function<void()>& fn) noexcept {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    platform::ShowErrorBox(e.what());
+  } catch (...) {
+    platform::ShowErrorBox("unknown error");
+  }
+}
+
+void Raise(const Event& event) noexcept {
+  if (event) Guarded(event);
+}
+
+HFONT WindowFont() {
+  static HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  FIXED_PITCH | FF_MODERN, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
+  return font;
+}
+
+Control::~Control() {
+  if (hwnd_) {
+    RemovePropW(hwnd_, kSelfProp);
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  }
+}
+
+Control* Control::FromHandle(HWND hwnd) {
+  return hwnd ? static_cast<Control*>(GetPropW(hwnd, kSelfProp)) : nullptr;
+}
+
+void Control::Attach(HWND hwnd) {
+  hwnd_ = hwnd;
+  SetPropW(hwnd_, kSelfProp, this);
+}
+
+void Control::CreateChild(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
+                          const Bounds& bounds, std::wstring_view text) {
+  id_ = nextId++;
+  std::wstring caption(text);
+  HWND hwnd = CreateWindowExW(exStyle, className, caption.c_str(), style | WS_CHILD, bounds.Left,
+                              bounds.Top, bounds.Width, bounds.Height, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                              GetModuleHandleW(nullptr), nullptr);
+  Attach(hwnd);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), FALSE);
+}
+
+void Control::SetBounds(const Bounds& b) {
+  SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Bounds Control::GetBounds() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  HWND parent = GetParent(hwnd_);
+  if (parent && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Control::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+bool Control::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+void Control::SetFocus() { ::SetFocus(hwnd_); }
+
+bool Control::Focused() const {
+  HWND focus = GetFocus();
+  return focus && (focus == hwnd_ || IsChild(hwnd_, focus));
+}
+
+std::string Control::Text() const {
+  int length = GetWindowTextLengthW(hwnd_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(hwnd_, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got));
+  return platform::Narrow(text);
+}
+
+void Control::SetText(std::string_view cp932) {
+  SetWindowTextW(hwnd_, platform::Wide(cp932).c_str());
+}
+
+Container::~Container() {
+  if (brush_) DeleteObject(brush_);
+}
+
+void Container::SetColor(COLORREF color) {
+  color_ = color;
+  if (brush_) DeleteObject(brush_);
+  brush_ = nullptr;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool Container::RouteMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_COMMAND: {
+      // Only notifications whose id is the sender's own: the dialog manager's IDOK and
+      // IDCANCEL carry other windows in lParam.
+      HWND source = reinterpret_cast<HWND>(lParam);
+      Control* control = Control::FromHandle(source);
+      if (control && control->Id() == LOWORD(wParam)) {
+        WORD code = HIWORD(wParam);
+        Guarded([&] { control->HandleCommand(code); });
+        result = 0;
+        return true;
+      }
+      return false;
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      Control* control = Control::FromHandle(header->hwndFrom);
+      if (!control) return false;
+      result = 0;
+      Guarded([&] { result = control->HandleNotify(header); });
+      return true;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: {
+      // Labels, check boxes and radio buttons take their container's colour.
+      if (!brush_) brush_ = CreateSolidBrush(color_);
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetBkColor(dc, color_);
+      result = reinterpret_cast<LRESULT>(brush_);
+      return true;
+    }
+    case WM_ERASEBKGND: {
+      if (!brush_) brush_ = CreateSolidBrush(color_);
+      RECT r{};
+      GetClientRect(hwnd_, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, brush_);
+      result = 1;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace k208::vcl

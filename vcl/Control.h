@@ -1,0 +1,101 @@
+#pragma once
+// The base of every control: a thin class over one HWND. Texts cross here between the
+// program's code page 932 bytes and the wide Win32 calls.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace k208::vcl {
+
+using Event = std::function<void()>;
+
+// Runs fn; an exception it lets out is shown in the error box instead of crossing the
+// window procedure, and the program runs on.
+void Guarded(const std::function<void()>& fn) noexcept;
+// Runs an event if set, guarded.
+void Raise(const Event& event) noexcept;
+
+struct Bounds {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const Bounds&) const = default;
+};
+
+// "ＭＳ ゴシック", 13 pixels, Shift-JIS: the font of both windows.
+HFONT WindowFont();
+
+class Control {
+ public:
+  Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control();
+
+  HWND Handle() const { return hwnd_; }
+  int Id() const { return id_; }
+
+  std::string Name;
+  int Tag = 0;
+
+  // Position within the parent's client area.
+  void SetBounds(const Bounds& bounds);
+  Bounds GetBounds() const;
+  void SetVisible(bool visible);
+  bool Visible() const;
+  void SetFocus();
+  // True when the keyboard focus is on this control or on a child of it (a combo
+  // box's edit field).
+  bool Focused() const;
+
+  // The window text as code page 932; setting it raises no change event.
+  std::string Text() const;
+  void SetText(std::string_view cp932);
+
+  // WM_COMMAND and WM_NOTIFY whose source is this control, routed by its parent.
+  virtual void HandleCommand(WORD code) { (void)code; }
+  virtual LRESULT HandleNotify(NMHDR* header) {
+    (void)header;
+    return 0;
+  }
+
+  // The Control behind a window this layer created, or nullptr.
+  static Control* FromHandle(HWND hwnd);
+
+ protected:
+  // Creates the window as a child of parent with a unique control id, the window font
+  // and a link back to this object.
+  void CreateChild(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
+                   const Bounds& bounds, std::wstring_view text);
+  // Links a window created elsewhere (a top-level form) to this object.
+  void Attach(HWND hwnd);
+
+  HWND hwnd_ = nullptr;
+  int id_ = 0;
+};
+
+// A window whose children are controls of this layer: it routes their notifications
+// back to them and paints their background in its own colour.
+class Container : public Control {
+ public:
+  COLORREF Color() const { return color_; }
+  void SetColor(COLORREF color);
+
+ protected:
+  // Shared handling of the messages every container sees; true when handled.
+  bool RouteMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  COLORREF color_ = RGB(255, 255, 255);
+  HBRUSH brush_ = nullptr;
+
+ public:
+  ~Container() override;
+};
+
+}  // namespace k208::vcl

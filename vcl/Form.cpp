@@ -1,0 +1,211 @@
+#include "vcl/Form.h"
+
+#include "vcl/Timer.h"
+
+namespace k208::vcl {
+namespace {
+
+constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+bool IsOurForm(HWND hwnd) {
+  return dynamic_cast<Form*>(Control::FromHandle(hwnd)) != nullptr;
+}
+
+// Dialog-style keys for the top-level window of this layer that the message is for.
+bool TranslateForForm(MSG& msg) {
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  return root && IsOurForm(root) && IsDialogMessageW(root, &msg);
+}
+
+}  // namespace
+
+Form::~Form() {
+  for (auto& [id, timer] : timers_) KillTimer(hwnd_, id);
+}
+
+void Form::CreateForm(std::wstring_view caption, int left, int top, int clientWidth,
+                      int clientHeight, const FormStyle& style, HWND owner) {
+  color_ = style.Color;
+  DWORD exStyle = WS_EX_CONTROLPARENT | (style.StayOnTop ? WS_EX_TOPMOST : 0);
+  RECT r{0, 0, clientWidth, clientHeight};
+  AdjustWindowRectEx(&r, kFormStyle, FALSE, exStyle);
+  CreateWindowOfClass(nullptr, kFormStyle, exStyle,
+                      {left, top, r.right - r.left, r.bottom - r.top}, caption);
+  if (owner) SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  // The caption's system menu offers no size or maximise.
+  HMENU menu = GetSystemMenu(hwnd_, FALSE);
+  if (menu) {
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+  }
+}
+
+void Form::Show() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    Raise(OnShow);
+    if (closeRequested_) return;
+  } else {
+    Raise(OnShow);
+  }
+  ShowWindow(hwnd_, SW_SHOW);
+  UpdateWindow(hwnd_);
+}
+
+void Form::Close() {
+  closeRequested_ = true;
+  PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+int Form::Left() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return r.left;
+}
+
+int Form::Top() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return r.top;
+}
+
+void Form::SetPosition(int left, int top) {
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Form::ClientWidth() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return r.right;
+}
+
+int Form::ClientHeight() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return r.bottom;
+}
+
+int Form::OuterWidth() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return r.right - r.left;
+}
+
+int Form::OuterHeight() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return r.bottom - r.top;
+}
+
+void Form::SetOuterSize(int width, int height) {
+  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::ShowModal(Form& owner) {
+  closeRequested_ = false;
+  closed_ = false;
+  modal_ = true;
+  EnableWindow(owner.Handle(), FALSE);
+  Show();
+  MSG msg;
+  bool quit = false;
+  while (modal_) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = true;
+      break;
+    }
+    if (!TranslateForForm(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  modal_ = false;
+  EnableWindow(owner.Handle(), TRUE);
+  ShowWindow(hwnd_, SW_HIDE);
+  SetActiveWindow(owner.Handle());
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+}
+
+void Form::AddTimer(Timer& timer) { timers_[timer.Id()] = &timer; }
+void Form::RemoveTimer(Timer& timer) { timers_.erase(timer.Id()); }
+
+void Form::RunCloseStep() {
+  if (closed_) return;
+  closed_ = true;
+  Raise(OnClose);
+}
+
+LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER: {
+      auto it = timers_.find(wParam);
+      if (it != timers_.end()) Raise(it->second->OnTimer);
+      return 0;
+    }
+    case DM_GETDEFID:
+      if (DefaultButton) return MAKELRESULT(IDOK, DC_HASDEFID);
+      return 0;
+    case WM_COMMAND:
+      // The dialog manager's Enter and Esc.
+      if (LOWORD(wParam) == IDOK && !Control::FromHandle(reinterpret_cast<HWND>(lParam))) {
+        if (DefaultButton) SendMessageW(DefaultButton->Handle(), BM_CLICK, 0, 0);
+        return 0;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        if (CancelButton) SendMessageW(CancelButton->Handle(), BM_CLICK, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      RunCloseStep();
+      if (modal_) {
+        modal_ = false;
+        ShowWindow(hwnd_, SW_HIDE);
+      } else if (IsMainForm) {
+        DestroyWindow(hwnd_);
+      } else {
+        ShowWindow(hwnd_, SW_HIDE);
+      }
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // The session ends without WM_CLOSE: the close step must still run.
+      if (wParam && IsMainForm) RunCloseStep();
+      return 0;
+    case WM_DESTROY:
+      if (IsMainForm) PostQuitMessage(0);
+      break;
+    default:
+      break;
+  }
+  return Window::WndProc(msg, wParam, lParam);
+}
+
+int RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!TranslateForForm(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void ProcessPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (!TranslateForForm(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+}  // namespace k208::vcl

@@ -1,0 +1,75 @@
+#pragma once
+// A top-level window: fixed border, system menu and minimise box, optionally above all
+// other windows; closing, modal showing, the default and cancel buttons, timers.
+#include <map>
+
+#include "vcl/Window.h"
+
+namespace k208::vcl {
+
+class Timer;
+
+struct FormStyle {
+  bool StayOnTop = false;
+  COLORREF Color = RGB(255, 255, 255);
+};
+
+class Form : public Window {
+ public:
+  ~Form() override;
+
+  // Created hidden at its design position with the given client size; owner nullptr
+  // makes an unowned window.
+  void CreateForm(std::wstring_view caption, int left, int top, int clientWidth,
+                  int clientHeight, const FormStyle& style, HWND owner = nullptr);
+
+  // Runs OnShow, then shows the window, unless OnShow asked it to close.
+  void Show();
+  // Asks the window to close, as the close box does; OnClose runs once.
+  void Close();
+
+  // The outer window's top-left corner, screen pixels.
+  int Left() const;
+  int Top() const;
+  void SetPosition(int left, int top);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  int OuterWidth() const;
+  int OuterHeight() const;
+  void SetOuterSize(int width, int height);  // keeps the top-left corner
+
+  // Shows the form modally over owner (disabled meanwhile) and returns when it closes.
+  void ShowModal(Form& owner);
+  bool IsModalRunning() const { return modal_; }
+
+  // Enter presses DefaultButton, Esc presses CancelButton (BM_CLICK).
+  Control* DefaultButton = nullptr;
+  Control* CancelButton = nullptr;
+
+  Event OnShow;
+  Event OnClose;
+  // A main form ends the message loop when it closes.
+  bool IsMainForm = false;
+
+  void AddTimer(Timer& timer);
+  void RemoveTimer(Timer& timer);
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void RunCloseStep();
+  bool closeRequested_ = false;
+  bool closed_ = false;
+  bool modal_ = false;
+  bool shownOnce_ = false;
+  std::map<UINT_PTR, Timer*> timers_;
+};
+
+// Runs the thread's message loop until WM_QUIT, with dialog-style keyboard handling
+// (Tab, arrows, mnemonics, Enter, Esc) for every window of this layer.
+int RunMessageLoop();
+// Dispatches the messages already queued, as the loop would, and returns.
+void ProcessPendingMessages();
+
+}  // namespace k208::vcl

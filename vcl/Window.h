@@ -1,0 +1,35 @@
+#pragma once
+// A container window of our own class: forms, panels and pages derive from it and see
+// their messages through WndProc.
+#include "vcl/Control.h"
+
+namespace k208::vcl {
+
+class Window : public Container {
+ protected:
+  // The messages of this window; the default routes children's notifications and
+  // paints the background.
+  virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Creates a window of the shared class; parent nullptr makes it top-level.
+  void CreateWindowOfClass(HWND parent, DWORD style, DWORD exStyle, const Bounds& bounds,
+                           std::wstring_view text);
+
+ private:
+  static LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+};
+
+// A child container with a raised one-pixel edge and no caption; keyboard navigation
+// passes through it.
+class Panel : public Window {
+ public:
+  void Create(HWND parent, const Bounds& bounds, COLORREF color = RGB(255, 255, 255),
+              bool raisedEdge = true);
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool raisedEdge_ = true;
+};
+
+}  // namespace k208::vcl
