@@ -29,6 +29,7 @@ std::string StripBlanks(std::string_view text);
 std::string DigitsOf(std::string_view text);
 // Comma-text split into the caller's slots; returns the number of fields found, which
 // may exceed slots.size(). Slots beyond the fields found keep what the caller put there.
+// -1 only when memory runs out.
 int SplitFields(std::string_view text, std::span<std::string> slots);
 
 std::string FormatInteger(int32_t value);
