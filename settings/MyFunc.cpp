@@ -1,5 +1,6 @@
 #include "settings/MyFunc.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -278,12 +279,21 @@ std::string FormatReal(double value) {
   for (char c : scientific.substr(0, e_pos)) {
     if (c != '.') digits.push_back(c);
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
   int exp10 = 0;
   std::string_view exp_text = scientific.substr(e_pos + 1);
   if (!exp_text.empty() && exp_text[0] == '+') exp_text.remove_prefix(1);
   std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exp10);
+
+  // Near the largest double, rounding up can give a text beyond the double range, which
+  // reads back as an overflow (DBL_MAX would become 1.79769313486232E308). Such a value
+  // is rounded toward zero in its last digit instead, so every finite value reads back.
+  if (double back; exp10 >= DBL_MAX_10_EXP &&
+                   std::from_chars(buffer, result.ptr, back).ec == std::errc::result_out_of_range) {
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '0') digits[--i] = '9';
+    if (i > 0) --digits[i - 1];
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int e = exp10 + 1;  // value = 0.d1d2… × 10^e
 
   std::string out = value < 0 ? "-" : "";

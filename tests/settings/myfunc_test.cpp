@@ -321,7 +321,11 @@ TEST(FormatReal, GeneralFormWithFifteenDigits) {
       {-1e-10, "-1E-10"},
       {1.5e300, "1.5E300"},
       {1e100, "1E100"},
-      {DBL_MAX, "1.79769313486232E308"},
+      // rounding up would pass the largest double: the last digit goes toward zero
+      {DBL_MAX, "1.79769313486231E308"},
+      {-DBL_MAX, "-1.79769313486231E308"},
+      {1.79769313486231e308, "1.79769313486231E308"},
+      {1.7976931348623e308, "1.7976931348623E308"},
       {std::nextafter(0.0, 1.0), "4.94065645841247E-324"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatReal(c.value), c.expected) << c.value;
@@ -340,6 +344,21 @@ TEST(FormatReal, ReadsBackToFifteenSignificantDigits) {
     const double back = SafeStrToFloat(text);
     EXPECT_NEAR(back, v, std::fabs(v) * 5e-15) << text;
     EXPECT_EQ(FormatReal(back), text);
+  }
+}
+
+TEST(FormatReal, TheLargestDoublesReadBackWithoutOverflow) {
+  // An ImageWidth written as a text beyond the double range would send the next start
+  // down the settings file's failure path and lose the file.
+  double v = DBL_MAX;
+  for (int i = 0; i < 64; ++i, v = std::nextafter(v, 0.0)) {
+    for (double signed_v : {v, -v}) {
+      const std::string text = FormatReal(signed_v);
+      double back = 0.0;
+      ASSERT_NO_THROW(back = SafeStrToFloat(text)) << text;
+      EXPECT_NEAR(back, signed_v, DBL_MAX * 1e-14) << text;
+      EXPECT_EQ(FormatReal(back), text);
+    }
   }
 }
 
