@@ -1,1 +1,69 @@
-// to be written
+#include "settings/FeedbackFile.h"
+
+#include "settings/LineReader.h"
+#include "settings/MyFunc.h"
+
+namespace k208 {
+namespace {
+
+constexpr int kSkippedLines = 6;  // lines 41–46, the drawing transform's own
+
+// Lines 1–52, each value stored right after its line. False on a read error; throws
+// FloatOverflowError for a size or the stamp beyond the double range.
+bool ReadLines(LineReader& lines, FeedbackState& state) {
+  std::string line;
+  for (int type = 1; type <= 10; ++type) {
+    CharTypeSize& row = state.CharTypeSizes[type];
+    for (double* size : {&row.Width, &row.Height, &row.Spacing}) {
+      if (!lines.Next(line)) return false;
+      *size = SafeStrToFloat(line);
+    }
+    if (!lines.Next(line)) return false;
+    row.Color = SafeStrToInt(line);
+  }
+  for (int i = 0; i < kSkippedLines; ++i)
+    if (!lines.Next(line)) return false;
+  if (!lines.Next(line)) return false;
+  state.FeedbackStamp = SafeStrToFloat(line);
+  for (std::string& value : state.FeedbackValues)
+    if (!lines.Next(value)) return false;
+  return true;
+}
+
+FeedbackLoad Load(FileAccess& fs, const std::string& programDir, FeedbackState& state) {
+  state.FeedbackStamp = 0.0;
+  state.FeedbackValues = {"", "", "", "0", "0"};
+
+  const std::string path = programDir + std::string(kFeedbackFileName);
+  // The one call an unchanged file costs.
+  const std::optional<FileStamp> before = fs.Stamp(path);
+  if (!before) return FeedbackLoad::NoFile;
+  if (state.FeedbackAge == before) return FeedbackLoad::Unchanged;
+
+  {
+    std::unique_ptr<FileReader> reader = fs.OpenRead(path);
+    if (!reader) return FeedbackLoad::OpenFailed;
+    LineReader lines(*reader);
+    try {
+      if (!ReadLines(lines, state)) return FeedbackLoad::ReadFailed;
+    } catch (const FloatOverflowError&) {
+      return FeedbackLoad::ValueOverflow;
+    }
+  }
+  // A writer that came in while we read leaves a different stamp; the age stays, so the
+  // next call reads the file again.
+  if (fs.Stamp(path) != before) return FeedbackLoad::Raced;
+  state.FeedbackAge = before;
+  return FeedbackLoad::Read;
+}
+
+}  // namespace
+
+bool LoadFeedbackFile(FileAccess& fs, const std::string& programDir, FeedbackState& state,
+                      FeedbackLoad* outcome) {
+  const FeedbackLoad result = Load(fs, programDir, state);
+  if (outcome) *outcome = result;
+  return result == FeedbackLoad::Read;
+}
+
+}  // namespace k208

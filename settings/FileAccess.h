@@ -59,6 +59,7 @@ FileAccess& StdFileAccess();
 FileAccess& Files();
 void SetFiles(FileAccess* access);  // nullptr restores the standard one
 
+// WriteFailed covers the write, the flush and the close of the temporary file.
 enum class SaveOutcome { Written, TempNotCreated, WriteFailed, MoveFailed };
 
 // Writes bytes to a temporary file beside path and moves it over path. On any failure

@@ -1,7 +1,9 @@
 #pragma once
-// Line reading shared by the three files: a line ends at LF, every CR is dropped,
-// reading past the end gives empty lines, a read error is remembered.
+// The line rules shared by the three files: a line ends at LF, every CR is dropped,
+// reading past the end gives empty lines, a read error is remembered. Lines are written
+// with CR LF.
 #include <string>
+#include <string_view>
 
 #include "settings/FileAccess.h"
 
@@ -13,7 +15,8 @@ class LineReader {
   // False once a read error has happened; line is then empty.
   bool Next(std::string& line);
   bool Failed() const { return failed_; }
-  bool AtEnd() const;  // no byte left to read
+  // No byte left to read; may read ahead, and a read error then makes it false.
+  bool AtEnd();
 
  private:
   bool Fill();
@@ -24,5 +27,9 @@ class LineReader {
   bool eof_ = false;
   bool failed_ = false;
 };
+
+// Appends value and CR LF. A CR or LF inside value is left out, so one value never
+// becomes two lines and shifts every line after it.
+void AppendLine(std::string& out, std::string_view value);
 
 }  // namespace k208

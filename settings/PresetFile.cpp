@@ -1,1 +1,110 @@
-// to be written
+#include "settings/PresetFile.h"
+
+#include <algorithm>
+
+#include "settings/LineReader.h"
+#include "settings/MyFunc.h"
+#include "settings/SettingsFile.h"
+
+namespace k208 {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// Reads `count` entries; past the end of the file the rest are empty texts, made at once
+// rather than read line by line. False on a read error, with the entries read so far and
+// empty texts for the rest.
+bool ReadEntries(LineReader& lines, int32_t count, PresetList& list) {
+  bool ok = true;
+  std::string line;
+  while (list.Count() < count && !lines.AtEnd()) {
+    if (!lines.Next(line)) {
+      ok = false;
+      break;
+    }
+    list.Entries.push_back(std::move(line));
+  }
+  list.Entries.resize(static_cast<size_t>(count));
+  return ok;
+}
+
+}  // namespace
+
+std::string PresetFilePathFor(std::string_view exePath) {
+  // Scanned as code page 932: the second byte of a double-byte character may be 0x5C,
+  // which is no backslash. A byte below 0x40 is never such a second byte.
+  size_t nameStart = 0;
+  size_t dot = std::string_view::npos;
+  for (size_t i = 0; i < exePath.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(exePath[i]);
+    if (IsLeadByte(c) && i + 1 < exePath.size() &&
+        static_cast<unsigned char>(exePath[i + 1]) >= 0x40) {
+      ++i;
+    } else if (IsSeparator(static_cast<char>(c))) {
+      nameStart = i + 1;
+      dot = std::string_view::npos;
+    } else if (c == '.') {
+      dot = i;
+    }
+  }
+  std::string path(exePath.substr(0, dot));
+  path += ".dat";
+  // k208.exe would share its file with the SettingsFile.
+  if (EqualsIgnoringAsciiCase(std::string_view(path).substr(nameStart), kSettingsFileName))
+    path.replace(nameStart, std::string::npos, kPresetFileForK208);
+  return path;
+}
+
+PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore& store,
+                          ReadPositions& positions) {
+  ClearPresetLists(store);
+  positions = ReadPositions{};
+  if (!fs.Exists(path)) return PresetLoad::NoFile;
+  std::unique_ptr<FileReader> reader = fs.OpenRead(path);
+  if (!reader) return PresetLoad::OpenFailed;
+
+  LineReader lines(*reader);
+  std::string line;
+  // Everything read before a failure stays: the positions are applied as they come.
+  for (std::optional<int32_t>& position : positions) {
+    if (!lines.Next(line)) return PresetLoad::ReadFailed;
+    position = SafeStrToInt(line);
+  }
+  if (!lines.Next(line)) return PresetLoad::ReadFailed;
+  store.ScreenType = SafeStrToInt(line);
+  for (PresetList* list : store.Lists()) {
+    if (!lines.Next(line)) return PresetLoad::ReadFailed;
+    const int32_t count = SafeStrToInt(line);
+    // Damage, not a list: stop as on a read error, this list and the later ones empty.
+    if (count < 0 || count > kMaxPresetCount) return PresetLoad::BadCount;
+    if (!ReadEntries(lines, count, *list)) return PresetLoad::ReadFailed;
+  }
+  return PresetLoad::Read;
+}
+
+std::string ComposePresetFile(const WindowPositions& positions, const SettingsStore& store) {
+  std::string out;
+  for (int32_t number : {positions.PaletteLeft, positions.PaletteTop, positions.DialogLeft,
+                         positions.DialogTop, store.ScreenType})
+    AppendLine(out, FormatInteger(number));
+  for (const PresetList* list : store.Lists()) {
+    AppendLine(out, FormatInteger(list->Count()));
+    for (const std::string& entry : list->Entries) AppendLine(out, entry);
+  }
+  return out;
+}
+
+SaveOutcome SavePresetFile(FileAccess& fs, const std::string& path,
+                           const WindowPositions& positions, const SettingsStore& store) {
+  // Written once, at close: worth the flush, as a lost file loses every list.
+  return SaveWhole(fs, path, ComposePresetFile(positions, store), /*flushToDisk=*/true);
+}
+
+}  // namespace k208

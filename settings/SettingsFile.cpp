@@ -1,1 +1,94 @@
-// to be written
+#include "settings/SettingsFile.h"
+
+#include <array>
+
+#include "settings/LineReader.h"
+#include "settings/MyFunc.h"
+#include "settings/Texts.h"
+
+namespace k208 {
+namespace {
+
+// The header alone is trimmed: bytes 0x00–0x20 at either end.
+std::string_view TrimControlsAndBlanks(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
+  return text;
+}
+
+// Lines 2–6 and 7–11, in file order; const or not, for reading and composing alike.
+template <class Selection>
+auto TextFields(Selection& s) {
+  return std::array{&s.SelCharType, &s.SelText, &s.SelAngle, &s.SelSpacing, &s.SelMargin};
+}
+template <class Selection>
+auto NumberFields(Selection& s) {
+  return std::array{&s.SelBasePoint, &s.SelVertical, &s.SelUnderline, &s.SelOverline,
+                    &s.SelSideLines};
+}
+
+// Lines 2–13 in file order; false on a read error. Throws FloatOverflowError for line 12.
+bool ReadValues(LineReader& lines, CurrentSelection& selection, SettingsStore& store) {
+  for (std::string* text : TextFields(selection))
+    if (!lines.Next(*text)) return false;
+  std::string line;
+  for (int32_t* number : NumberFields(selection)) {
+    if (!lines.Next(line)) return false;
+    *number = SafeStrToInt(line);
+  }
+  if (!lines.Next(line)) return false;
+  store.ImageWidth = SafeStrToFloat(line);
+  return lines.Next(store.EditorPath);
+}
+
+}  // namespace
+
+SettingsLoad LoadSettingsFile(FileAccess& fs, const std::string& path,
+                              std::string_view windowsFolder, CurrentSelection& selection,
+                              SettingsStore& store) {
+  ApplySelectionDefaults(selection, store, windowsFolder);
+  if (!fs.Exists(path)) return SettingsLoad::NoFile;
+
+  SettingsLoad outcome = SettingsLoad::Read;
+  if (std::unique_ptr<FileReader> reader = fs.OpenRead(path); !reader) {
+    outcome = SettingsLoad::OpenFailed;
+  } else {
+    LineReader lines(*reader);
+    std::string header;
+    if (!lines.Next(header)) {
+      outcome = SettingsLoad::ReadFailed;
+    } else if (TrimControlsAndBlanks(header) != text::kSettingsHeader) {
+      return SettingsLoad::WrongHeader;
+    } else {
+      try {
+        if (!ReadValues(lines, selection, store)) outcome = SettingsLoad::ReadFailed;
+      } catch (const FloatOverflowError&) {
+        outcome = SettingsLoad::ValueOverflow;
+      }
+    }
+  }  // closed here, before the delete below
+  if (outcome == SettingsLoad::Read) return outcome;
+
+  // A damaged file is dropped, so the next save writes it anew; values read before the
+  // failure do not survive.
+  ApplySelectionDefaults(selection, store, windowsFolder);
+  fs.Remove(path);
+  return outcome;
+}
+
+std::string ComposeSettingsFile(const CurrentSelection& selection, const SettingsStore& store) {
+  std::string out;
+  AppendLine(out, text::kSettingsHeader);
+  for (const std::string* text : TextFields(selection)) AppendLine(out, *text);
+  for (const int32_t* number : NumberFields(selection)) AppendLine(out, FormatInteger(*number));
+  AppendLine(out, FormatReal(store.ImageWidth));
+  AppendLine(out, store.EditorPath);
+  return out;
+}
+
+SaveOutcome SaveSettingsFile(FileAccess& fs, const std::string& path,
+                             const CurrentSelection& selection, const SettingsStore& store) {
+  return SaveWhole(fs, path, ComposeSettingsFile(selection, store), /*flushToDisk=*/false);
+}
+
+}  // namespace k208

@@ -1,1 +1,129 @@
-// to be written
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/LineReader.h"
+
+namespace k208 {
+namespace {
+
+// Hands out its bytes in chunks of at most `chunk`, and a read error once `failAt` bytes
+// were delivered.
+class ScriptedReader final : public FileReader {
+ public:
+  ScriptedReader(std::string data, size_t chunk, std::optional<size_t> failAt = std::nullopt)
+      : data_(std::move(data)), chunk_(chunk), failAt_(failAt) {}
+
+  long long Read(char* buf, size_t size) override {
+    ++reads;
+    const size_t end = failAt_ ? *failAt_ : data_.size();
+    if (failAt_ && pos_ >= end) return -1;
+    const size_t n = std::min({size, chunk_, end - pos_});
+    data_.copy(buf, n, pos_);
+    pos_ += n;
+    return static_cast<long long>(n);
+  }
+  int reads = 0;
+
+ private:
+  std::string data_;
+  size_t chunk_;
+  std::optional<size_t> failAt_;
+  size_t pos_ = 0;
+};
+
+std::vector<std::string> ReadLines(FileReader& reader, int count) {
+  LineReader lines(reader);
+  std::vector<std::string> out;
+  std::string line;
+  for (int i = 0; i < count; ++i) {
+    EXPECT_TRUE(lines.Next(line));
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(LineReader, SplitsAtLfDropsEveryCrAndGivesEmptyLinesPastTheEnd) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::vector<std::string> lines;  // then the reader is read once more past them
+  };
+  const Case cases[] = {
+      {"crlf", "a\r\nb\r\n", {"a", "b", "", ""}},
+      {"bare lf", "a\nb\n", {"a", "b", ""}},
+      {"last line without lf", "a\r\nb", {"a", "b", ""}},
+      {"cr inside a line", "a\rb\r\r\nc\r", {"ab", "c", ""}},
+      {"cr alone is no line end", "a\rb", {"ab", ""}},
+      {"empty lines", "\r\n\n\r\n", {"", "", "", ""}},
+      {"empty file", "", {"", "", ""}},
+      {"cp932 bytes pass", "\x81\x46\x95\xb6\r\n", {"\x81\x46\x95\xb6", ""}},
+      {"nul bytes pass", std::string("a\0b\n", 4), {std::string("a\0b", 3), ""}},
+  };
+  for (const Case& c : cases) {
+    for (size_t chunk : {size_t{1}, size_t{2}, size_t{8192}}) {
+      ScriptedReader reader(c.data, chunk);
+      EXPECT_EQ(ReadLines(reader, static_cast<int>(c.lines.size())), c.lines)
+          << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(LineReader, LinesLongerThanItsBufferComeWhole) {
+  const std::string longLine(3 * 8192 + 17, 'x');
+  std::string withCrs = longLine;
+  withCrs.insert(8192, "\r");  // a CR right at a buffer boundary
+  ScriptedReader reader(longLine + "\r\n" + withCrs + "\r\nend", 8192);
+  EXPECT_EQ(ReadLines(reader, 4), (std::vector<std::string>{longLine, longLine, "end", ""}));
+}
+
+TEST(LineReader, ReadErrorEndsReadingAndIsRemembered) {
+  // The error comes in the middle of line 2: line 1 is whole, line 2 is never handed out.
+  ScriptedReader reader("one\r\ntw", 4, 7);
+  LineReader lines(reader);
+  std::string line = "stale";
+  EXPECT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_FALSE(lines.Failed());
+  EXPECT_FALSE(lines.Next(line));
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(lines.Failed());
+  const int readsAfterError = reader.reads;
+  line = "stale";
+  EXPECT_FALSE(lines.Next(line));
+  EXPECT_EQ(line, "");
+  EXPECT_FALSE(lines.AtEnd());
+  EXPECT_EQ(reader.reads, readsAfterError) << "no read after the error";
+}
+
+TEST(LineReader, AtEndOnlyWhenNoByteIsLeft) {
+  ScriptedReader reader("a\r\nb\r\n", 3);
+  LineReader lines(reader);
+  std::string line;
+  EXPECT_FALSE(lines.AtEnd());
+  lines.Next(line);
+  EXPECT_FALSE(lines.AtEnd());
+  EXPECT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, "b");
+  EXPECT_TRUE(lines.AtEnd());
+
+  ScriptedReader failing("a\r\n", 8, 3);
+  LineReader failingLines(failing);
+  failingLines.Next(line);
+  EXPECT_FALSE(failingLines.AtEnd()) << "a read error is not the end";
+  EXPECT_TRUE(failingLines.Failed());
+}
+
+TEST(LineReader, AppendLineEndsWithCrLfAndKeepsOneValueOnOneLine) {
+  std::string out;
+  AppendLine(out, " lead");
+  AppendLine(out, "");
+  AppendLine(out, "two\r\nlines\n");
+  EXPECT_EQ(out, " lead\r\n\r\ntwolines\r\n");
+}
+
+}  // namespace
+}  // namespace k208

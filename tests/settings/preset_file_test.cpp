@@ -1,1 +1,227 @@
-// to be written
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "settings/PresetFile.h"
+#include "tests/support/FaultyFiles.h"
+#include "tests/support/Sjis.h"
+#include "tests/support/TempFolder.h"
+
+namespace k208 {
+namespace {
+
+using test::CrLfLines;
+using test::FaultyFiles;
+using test::ReadFileBytes;
+using test::Sjis;
+using test::TempFolder;
+using test::WriteFileBytes;
+
+using Texts = std::vector<std::string>;
+
+Texts Counts(const SettingsStore& store) {
+  Texts counts;
+  for (const PresetList* list : store.Lists()) counts.push_back(std::to_string(list->Count()));
+  return counts;
+}
+
+TEST(PresetFilePath, FollowsTheExecutableWithItsOwnExtension) {
+  struct Case {
+    std::string exe;
+    std::string preset;
+  };
+  const Case cases[] = {
+      {"C:\\k208\\abc.exe", "C:\\k208\\abc.dat"},
+      {"C:\\k208\\k208z.exe", "C:\\k208\\k208z.dat"},
+      {"C:\\k208\\abc", "C:\\k208\\abc.dat"},
+      {"C:\\a.b\\prog", "C:\\a.b\\prog.dat"},
+      {"C:prog.exe", "C:prog.dat"},
+      {"a.b:prog", "a.b:prog.dat"},
+      {"C:\\x\\arc.tar.exe", "C:\\x\\arc.tar.dat"},
+      {"/opt/a.b/prog", "/opt/a.b/prog.dat"},
+      // 表 and ソ end in the byte 0x5C, which is no folder separator.
+      {Sjis("C:\\v1.2\\表"), Sjis("C:\\v1.2\\表.dat")},
+      {Sjis("C:\\ソ.1\\ソ.exe"), Sjis("C:\\ソ.1\\ソ.dat")},
+      // Never the SettingsFile beside it.
+      {"C:\\k208\\k208.exe", "C:\\k208\\k208_presets.dat"},
+      {"C:\\K208\\K208.EXE", "C:\\K208\\k208_presets.dat"},
+      {"C:\\k208\\k208", "C:\\k208\\k208_presets.dat"},
+      {"C:\\k208\\k208.dat", "C:\\k208\\k208_presets.dat"},
+      {"/opt/k208/k208", "/opt/k208/k208_presets.dat"},
+      {"C:\\k208\\xk208.exe", "C:\\k208\\xk208.dat"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PresetFilePathFor(c.exe), c.preset) << c.exe;
+}
+
+class PresetFileTest : public ::testing::Test {
+ protected:
+  PresetFileTest() {
+    // Left over from before the load: the load starts by clearing the lists.
+    store.ScreenType = 5;
+    store.TextList.Entries = {"stale"};
+    store.ImageWidth = 7.5;
+    store.EditorPath = "editor";
+  }
+
+  PresetLoad Load(FileAccess& fs) { return LoadPresetFile(fs, path, store, positions); }
+  PresetLoad Load() { return Load(files); }
+
+  void ExpectNothingRead() {
+    EXPECT_EQ(positions, ReadPositions{});
+    EXPECT_EQ(store.ScreenType, 0);
+    EXPECT_EQ(Counts(store), (Texts{"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(store.ImageWidth, 7.5) << "not the preset file's business";
+    EXPECT_EQ(store.EditorPath, "editor");
+  }
+
+  TempFolder folder;
+  const std::string path = folder.Path("k208z.dat");
+  FaultyFiles files{StdFileAccess()};
+  SettingsStore store;
+  ReadPositions positions{1, 1, 1, 1};
+};
+
+TEST_F(PresetFileTest, ListsAndPositionsSurviveASaveAndALoad) {
+  SettingsStore saved;
+  saved.ScreenType = 1;
+  saved.CharTypeList.Entries = {Sjis("2.5,3,0.5,2,ＭＳ ゴシック,斜,無"), "1"};
+  saved.TextList.Entries = {Sjis("表示"), "", Sjis(" 前後に空白 ")};  // the empty entry counts
+  saved.AngleList.Entries = {};
+  saved.SpacingList.Entries = {"0,0"};
+  saved.MarginList.Entries = {Sjis("(無指定)")};
+  const WindowPositions where{-20, 40, 1280, 0};
+
+  ASSERT_EQ(SavePresetFile(files, path, where, saved), SaveOutcome::Written);
+  EXPECT_EQ(files.Calls.Flush, 1) << "flushed before the move";
+  EXPECT_EQ(ReadFileBytes(path),
+            CrLfLines({"-20", "40", "1280", "0", "1", "2", saved.CharTypeList.Entries[0], "1", "3",
+                   Sjis("表示"), "", Sjis(" 前後に空白 "), "0", "1", "0,0", "1", Sjis("(無指定)")}));
+
+  EXPECT_EQ(Load(), PresetLoad::Read);
+  EXPECT_EQ(positions, (ReadPositions{-20, 40, 1280, 0}));
+  EXPECT_EQ(store.ScreenType, 1);
+  for (int i = 0; i < kPresetListCount; ++i)
+    EXPECT_EQ(*store.Lists()[i], *saved.Lists()[i]) << "list " << i;
+  EXPECT_EQ(files.Calls.Remove, 0);
+}
+
+TEST_F(PresetFileTest, FiveEmptyListsAreTenLines) {
+  WriteFileBytes(path, CrLfLines({"1", "2", "3", "4", "0", "0", "0", "0", "0", "0", "ignored", "x"}));
+  EXPECT_EQ(Load(), PresetLoad::Read);
+  EXPECT_EQ(Counts(store), (Texts{"0", "0", "0", "0", "0"}));
+  EXPECT_EQ(ComposePresetFile({1, 2, 3, 4}, store),
+            CrLfLines({"1", "2", "3", "4", "0", "0", "0", "0", "0", "0"}));
+}
+
+TEST_F(PresetFileTest, AFileEndingEarlyGivesEmptyTextsAndZeros) {
+  // TextList declares three entries and the file ends after the first.
+  WriteFileBytes(path, CrLfLines({"10", "20", "30", "40", "1", "1", "c", "3", "t0"}));
+  EXPECT_EQ(Load(), PresetLoad::Read);
+  EXPECT_EQ(store.CharTypeList.Entries, Texts{"c"});
+  EXPECT_EQ(store.TextList.Entries, (Texts{"t0", "", ""}));
+  EXPECT_EQ(Counts(store), (Texts{"1", "3", "0", "0", "0"}));
+
+  WriteFileBytes(path, "");
+  EXPECT_EQ(Load(), PresetLoad::Read);
+  EXPECT_EQ(positions, (ReadPositions{0, 0, 0, 0})) << "an empty file moves both windows to 0, 0";
+  EXPECT_EQ(store.ScreenType, 0);
+  EXPECT_EQ(Counts(store), (Texts{"0", "0", "0", "0", "0"}));
+}
+
+TEST_F(PresetFileTest, CountsBeyondTheBoundStopTheReadWithoutAllocating) {
+  struct Case {
+    std::string count;
+    PresetLoad outcome;
+    Texts counts;
+  };
+  const Case cases[] = {
+      {"2147483647", PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
+      {"-1", PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
+      {std::to_string(kMaxPresetCount + 1), PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
+      // The largest count taken: the list holds that many, all but one empty.
+      {std::to_string(kMaxPresetCount), PresetLoad::Read,
+       {"1", std::to_string(kMaxPresetCount), "0", "0", "0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    WriteFileBytes(path, CrLfLines({"1", "2", "3", "4", "1", "1", "c", c.count, "t", "1", "a"}));
+    EXPECT_EQ(Load(), c.outcome);
+    EXPECT_EQ(positions, (ReadPositions{1, 2, 3, 4}));
+    EXPECT_EQ(store.ScreenType, 1);
+    EXPECT_EQ(store.CharTypeList.Entries, Texts{"c"});
+    EXPECT_EQ(Counts(store), c.counts);
+    if (store.TextList.Count() > 0) {
+      EXPECT_EQ(store.TextList.Entries[0], "t");
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+  }
+}
+
+TEST_F(PresetFileTest, AMalformedCountIsZeroAndTheNextLineIsTheNextCount) {
+  WriteFileBytes(path, CrLfLines({"0", "0", "0", "0", "0", "two", "2", "a", "b", "0", "0", "0"}));
+  EXPECT_EQ(Load(), PresetLoad::Read);
+  EXPECT_EQ(Counts(store), (Texts{"0", "2", "0", "0", "0"}));
+  EXPECT_EQ(store.TextList.Entries, (Texts{"a", "b"}));
+}
+
+TEST_F(PresetFileTest, NothingToReadLeavesEmptyListsAndNoPositions) {
+  EXPECT_EQ(Load(), PresetLoad::NoFile);
+  ExpectNothingRead();
+
+  WriteFileBytes(path, CrLfLines({"1", "2", "3", "4", "1", "1", "c"}));
+  files.RefuseOpenRead = true;
+  EXPECT_EQ(Load(), PresetLoad::OpenFailed);
+  ExpectNothingRead();
+  EXPECT_TRUE(std::filesystem::exists(path)) << "never deleted";
+
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  files.RefuseOpenRead = false;
+  EXPECT_EQ(Load(), PresetLoad::OpenFailed);
+  ExpectNothingRead();
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(PresetFileTest, AReadErrorKeepsWhatWasRead) {
+  const std::string bytes = CrLfLines({"1", "2", "3", "4", "1", "1", "c", "3", "t0", "t1", "t2", "0"});
+  struct Case {
+    const char* name;
+    size_t failAt;
+    ReadPositions positions;
+    Texts counts;
+    Texts texts;
+  };
+  const Case cases[] = {
+      {"in line 3", 6, {1, 2, std::nullopt, std::nullopt}, {"0", "0", "0", "0", "0"}, {}},
+      {"after t0", bytes.find("t1"), {1, 2, 3, 4}, {"1", "3", "0", "0", "0"}, {"t0", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(path, bytes);
+    FaultyFiles faulty(StdFileAccess());
+    faulty.FailReadAfter = c.failAt;
+    EXPECT_EQ(Load(faulty), PresetLoad::ReadFailed);
+    EXPECT_EQ(positions, c.positions);
+    EXPECT_EQ(Counts(store), c.counts);
+    EXPECT_EQ(store.TextList.Entries, c.texts);
+    EXPECT_EQ(ReadFileBytes(path), bytes) << "never deleted";
+  }
+}
+
+TEST_F(PresetFileTest, AFailedSaveKeepsThePreviousFile) {
+  const std::string previous = CrLfLines({"1", "2", "3", "4", "0", "1", "keep", "0", "0", "0", "0"});
+  WriteFileBytes(path, previous);
+  files.FailFlush = true;
+  EXPECT_EQ(SavePresetFile(files, path, {}, SettingsStore{}), SaveOutcome::WriteFailed);
+  EXPECT_EQ(ReadFileBytes(path), previous);
+  EXPECT_EQ(folder.Names(), Texts{"k208z.dat"});
+
+  WriteFileBytes(folder.Path("plain"), "");
+  EXPECT_EQ(SavePresetFile(files, folder.Path("plain") + "/k208z.dat", {}, SettingsStore{}),
+            SaveOutcome::TempNotCreated);
+}
+
+}  // namespace
+}  // namespace k208

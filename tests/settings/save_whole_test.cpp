@@ -1,1 +1,198 @@
-// to be written
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/FileAccess.h"
+#include "tests/support/FaultyFiles.h"
+#include "tests/support/TempFolder.h"
+
+namespace k208 {
+namespace {
+
+using test::FaultyFiles;
+using test::ReadFileBytes;
+using test::TempFolder;
+using test::WriteFileBytes;
+
+using Names = std::vector<std::string>;
+
+class SaveWholeTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  const std::string path = folder.Path("k208.dat");
+  FaultyFiles files{StdFileAccess()};
+};
+
+TEST_F(SaveWholeTest, WritesANewFileAndReplacesAnOldOneLeavingNoTemporaryFile) {
+  EXPECT_EQ(SaveWhole(files, path, "first\r\n", false), SaveOutcome::Written);
+  EXPECT_EQ(ReadFileBytes(path), "first\r\n");
+  EXPECT_EQ(SaveWhole(files, path, "second, longer\r\n", true), SaveOutcome::Written);
+  EXPECT_EQ(ReadFileBytes(path), "second, longer\r\n");
+  EXPECT_EQ(SaveWhole(files, path, "", false), SaveOutcome::Written);
+  EXPECT_EQ(ReadFileBytes(path), "");
+  EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+  EXPECT_EQ(files.Calls.Flush, 1) << "flushed only when asked";
+}
+
+TEST_F(SaveWholeTest, TheTemporaryFileStandsBesideTheFinalOne) {
+  files.FailMoveOver = true;
+  EXPECT_EQ(SaveWhole(files, path, "x", false), SaveOutcome::MoveFailed);
+  const std::string& temp = files.LastTempPath;
+  EXPECT_EQ(temp.rfind(path + ".", 0), 0u) << temp;
+  EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+TEST_F(SaveWholeTest, EveryFailureKeepsThePreviousFileWholeAndRemovesTheTemporaryOne) {
+  struct Case {
+    const char* name;
+    std::function<void(FaultyFiles&)> fault;
+    bool flush;
+    SaveOutcome outcome;
+  };
+  const Case cases[] = {
+      {"no temporary file", [](FaultyFiles& f) { f.RefuseCreateTemp = true; }, false,
+       SaveOutcome::TempNotCreated},
+      {"write fails at once", [](FaultyFiles& f) { f.FailWriteAfter = 0; }, false,
+       SaveOutcome::WriteFailed},
+      {"write fails part way", [](FaultyFiles& f) { f.FailWriteAfter = 5; }, true,
+       SaveOutcome::WriteFailed},
+      {"flush fails", [](FaultyFiles& f) { f.FailFlush = true; }, true, SaveOutcome::WriteFailed},
+      {"move fails", [](FaultyFiles& f) { f.FailMoveOver = true; }, false,
+       SaveOutcome::MoveFailed},
+  };
+  const std::string previous = "previous\r\ncontent\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(path, previous);
+    FaultyFiles faulty(StdFileAccess());
+    c.fault(faulty);
+    EXPECT_EQ(SaveWhole(faulty, path, "replacement that must not land\r\n", c.flush), c.outcome);
+    EXPECT_EQ(ReadFileBytes(path), previous);
+    EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+  }
+}
+
+TEST_F(SaveWholeTest, AFolderThatCannotBeWrittenCreatesNothing) {
+  WriteFileBytes(folder.Path("plain"), "a file, not a folder");
+  const std::string under = folder.Path("plain") + "/k208.dat";
+  EXPECT_EQ(SaveWhole(files, under, "x", false), SaveOutcome::TempNotCreated);
+  EXPECT_EQ(folder.Names(), Names{"plain"});
+  EXPECT_EQ(ReadFileBytes(folder.Path("plain")), "a file, not a folder");
+}
+
+TEST_F(SaveWholeTest, AFolderAtTheFinalPathStays) {
+  std::filesystem::create_directory(path);
+  EXPECT_NE(SaveWhole(files, path, "x", false), SaveOutcome::Written);
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+}
+
+TEST(StdFileAccess, AFolderExistsButCannotBeOpenedOrRemoved) {
+  TempFolder folder;
+  const std::string dir = folder.Path("sub");
+  std::filesystem::create_directory(dir);
+  FileAccess& fs = StdFileAccess();
+  EXPECT_TRUE(fs.Exists(dir));
+  EXPECT_TRUE(fs.Stamp(dir).has_value());
+  EXPECT_EQ(fs.OpenRead(dir), nullptr);
+  EXPECT_FALSE(fs.Remove(dir));
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+TEST(StdFileAccess, NothingAtThePath) {
+  TempFolder folder;
+  const std::string path = folder.Path("none");
+  FileAccess& fs = StdFileAccess();
+  EXPECT_FALSE(fs.Exists(path));
+  EXPECT_EQ(fs.Stamp(path), std::nullopt);
+  EXPECT_EQ(fs.OpenRead(path), nullptr);
+  EXPECT_FALSE(fs.Remove(path));
+}
+
+class StampTest : public ::testing::Test {
+ protected:
+  StampTest() {
+    WriteFileBytes(path, "abc");
+    std::filesystem::last_write_time(path, second);
+  }
+  TempFolder folder;
+  const std::string path = folder.Path("f");
+  FileAccess& fs = StdFileAccess();
+  const std::filesystem::file_time_type second =
+      std::chrono::time_point_cast<std::chrono::seconds>(
+          std::filesystem::file_time_type::clock::now()) -
+      std::chrono::hours(1);
+};
+
+TEST_F(StampTest, SeesTheSizeAndTheTime) {
+  const std::optional<FileStamp> first = fs.Stamp(path);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->Size, 3u);
+  EXPECT_EQ(fs.Stamp(path), first);
+  std::filesystem::last_write_time(path, second + std::chrono::seconds(1));
+  EXPECT_NE(fs.Stamp(path), first) << "a second later, same size";
+  WriteFileBytes(path, "abcd");
+  std::filesystem::last_write_time(path, second);
+  EXPECT_NE(fs.Stamp(path), first) << "same time, other size";
+}
+
+TEST_F(StampTest, SeesLessThanASecond) {
+#ifdef _WIN32
+  // std::filesystem of mingw-w64 keeps whole seconds; the Windows build takes its stamps
+  // from platform/.
+  GTEST_SKIP() << "whole seconds only in this build";
+#endif
+  const std::optional<FileStamp> first = fs.Stamp(path);
+  std::filesystem::last_write_time(path, second + std::chrono::milliseconds(1));
+  EXPECT_NE(fs.Stamp(path), first);
+}
+
+TEST(StdFileAccess, ReadsAFileInPieces) {
+  TempFolder folder;
+  const std::string path = folder.Path("f");
+  WriteFileBytes(path, "0123456789");
+  std::unique_ptr<FileReader> reader = StdFileAccess().OpenRead(path);
+  ASSERT_NE(reader, nullptr);
+  char buf[4];
+  std::string got;
+  for (long long n; (n = reader->Read(buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  EXPECT_EQ(got, "0123456789");
+  EXPECT_EQ(reader->Read(buf, sizeof buf), 0);
+}
+
+TEST(StdFileAccess, TemporaryFilesAreNewFilesWithNamesOfTheirOwn) {
+  TempFolder folder;
+  const std::string path = folder.Path("k208.dat");
+  WriteFileBytes(path, "final");
+  FileAccess& fs = StdFileAccess();
+  std::string a, b;
+  std::unique_ptr<FileWriter> first = fs.CreateTemp(path, a);
+  std::unique_ptr<FileWriter> second = fs.CreateTemp(path, b);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(first->Write("one") && first->Flush() && first->Close());
+  EXPECT_TRUE(second->Close());
+  EXPECT_EQ(ReadFileBytes(a), "one");
+  EXPECT_EQ(ReadFileBytes(b), "");
+  EXPECT_EQ(ReadFileBytes(path), "final");
+  EXPECT_TRUE(fs.MoveOver(a, path));
+  EXPECT_EQ(ReadFileBytes(path), "one");
+  EXPECT_TRUE(fs.Remove(b));
+  EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+}
+
+TEST(Files, TheInstalledAccessServesUntilRestored) {
+  FaultyFiles faulty(StdFileAccess());
+  SetFiles(&faulty);
+  EXPECT_EQ(&Files(), &faulty);
+  SetFiles(nullptr);
+  EXPECT_EQ(&Files(), &StdFileAccess());
+}
+
+}  // namespace
+}  // namespace k208

@@ -1,0 +1,104 @@
+#include "tests/support/FaultyFiles.h"
+
+#include <algorithm>
+
+namespace k208::test {
+namespace {
+
+class FaultyReader final : public FileReader {
+ public:
+  FaultyReader(std::unique_ptr<FileReader> inner, FaultyFiles& owner)
+      : inner_(std::move(inner)), owner_(owner), failAfter_(owner.FailReadAfter) {}
+
+  long long Read(char* buf, size_t size) override {
+    ++owner_.Calls.Read;
+    if (failAfter_) {
+      if (delivered_ >= *failAfter_) return -1;
+      size = static_cast<size_t>(std::min<uint64_t>(size, *failAfter_ - delivered_));
+    }
+    const long long n = inner_->Read(buf, size);
+    if (n > 0) delivered_ += static_cast<uint64_t>(n);
+    return n;
+  }
+
+ private:
+  std::unique_ptr<FileReader> inner_;
+  FaultyFiles& owner_;
+  std::optional<uint64_t> failAfter_;
+  uint64_t delivered_ = 0;
+};
+
+class FaultyWriter final : public FileWriter {
+ public:
+  FaultyWriter(std::unique_ptr<FileWriter> inner, FaultyFiles& owner)
+      : inner_(std::move(inner)), owner_(owner), failAfter_(owner.FailWriteAfter) {}
+
+  bool Write(std::string_view bytes) override {
+    ++owner_.Calls.Write;
+    if (failAfter_ && bytes.size() > *failAfter_ - written_) {
+      const std::string_view fits = bytes.substr(0, static_cast<size_t>(*failAfter_ - written_));
+      if (!fits.empty()) inner_->Write(fits);
+      written_ = *failAfter_;
+      return false;
+    }
+    written_ += bytes.size();
+    return inner_->Write(bytes);
+  }
+  bool Flush() override {
+    ++owner_.Calls.Flush;
+    return !owner_.FailFlush && inner_->Flush();
+  }
+  bool Close() override {
+    ++owner_.Calls.Close;
+    return inner_->Close();
+  }
+
+ private:
+  std::unique_ptr<FileWriter> inner_;
+  FaultyFiles& owner_;
+  std::optional<uint64_t> failAfter_;
+  uint64_t written_ = 0;
+};
+
+}  // namespace
+
+bool FaultyFiles::Exists(const std::string& path) {
+  ++Calls.Exists;
+  return inner_.Exists(path);
+}
+
+std::optional<FileStamp> FaultyFiles::Stamp(const std::string& path) {
+  ++Calls.Stamp;
+  return inner_.Stamp(path);
+}
+
+std::unique_ptr<FileReader> FaultyFiles::OpenRead(const std::string& path) {
+  ++Calls.OpenRead;
+  if (RefuseOpenRead) return nullptr;
+  std::unique_ptr<FileReader> reader = inner_.OpenRead(path);
+  if (!reader) return nullptr;
+  if (OnOpenRead) OnOpenRead(path);
+  return std::make_unique<FaultyReader>(std::move(reader), *this);
+}
+
+std::unique_ptr<FileWriter> FaultyFiles::CreateTemp(const std::string& finalPath,
+                                                    std::string& tempPath) {
+  ++Calls.CreateTemp;
+  if (RefuseCreateTemp) return nullptr;
+  std::unique_ptr<FileWriter> writer = inner_.CreateTemp(finalPath, tempPath);
+  if (!writer) return nullptr;
+  LastTempPath = tempPath;
+  return std::make_unique<FaultyWriter>(std::move(writer), *this);
+}
+
+bool FaultyFiles::MoveOver(const std::string& from, const std::string& to) {
+  ++Calls.MoveOver;
+  return !FailMoveOver && inner_.MoveOver(from, to);
+}
+
+bool FaultyFiles::Remove(const std::string& path) {
+  ++Calls.Remove;
+  return inner_.Remove(path);
+}
+
+}  // namespace k208::test

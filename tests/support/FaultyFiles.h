@@ -1,0 +1,64 @@
+#pragma once
+// A FileAccess over another one that can be told to fail where a disk or another program
+// would make it fail, and that counts how often each operation was asked for.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/FileAccess.h"
+
+namespace k208::test {
+
+// Calls that reached the decorator, refused ones included.
+struct FileCalls {
+  int Exists = 0;
+  int Stamp = 0;
+  int OpenRead = 0;
+  int Read = 0;  // FileReader::Read on readers this decorator handed out
+  int CreateTemp = 0;
+  int Write = 0;  // FileWriter::Write, Flush and Close on its writers
+  int Flush = 0;
+  int Close = 0;
+  int MoveOver = 0;
+  int Remove = 0;
+  bool operator==(const FileCalls&) const = default;
+};
+
+class FaultyFiles final : public FileAccess {
+ public:
+  explicit FaultyFiles(FileAccess& inner) : inner_(inner) {}
+
+  // Faults; all off at first, and they may be changed between calls. The two byte limits
+  // are taken by each reader or writer when it is handed out.
+  bool RefuseOpenRead = false;    // OpenRead gives nullptr
+  bool RefuseCreateTemp = false;  // CreateTemp gives nullptr and creates nothing
+  // A reader reports a read error once it has delivered this many bytes.
+  std::optional<uint64_t> FailReadAfter;
+  // A writer passes this many bytes on (summed over its writes); the write that would go
+  // beyond them writes the part that fits and then fails.
+  std::optional<uint64_t> FailWriteAfter;
+  bool FailFlush = false;     // Flush fails (after nothing was flushed)
+  bool FailMoveOver = false;  // MoveOver fails and moves nothing
+  // Runs after an OpenRead that succeeded, with the path: lets a test change the file
+  // while it is open.
+  std::function<void(const std::string& path)> OnOpenRead;
+
+  FileCalls Calls;
+  std::string LastTempPath;  // the name CreateTemp last handed out
+
+  bool Exists(const std::string& path) override;
+  std::optional<FileStamp> Stamp(const std::string& path) override;
+  std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
+  std::unique_ptr<FileWriter> CreateTemp(const std::string& finalPath,
+                                         std::string& tempPath) override;
+  bool MoveOver(const std::string& from, const std::string& to) override;
+  bool Remove(const std::string& path) override;
+
+ private:
+  FileAccess& inner_;
+};
+
+}  // namespace k208::test
