@@ -8,3 +8,7 @@ if(WIN32)
 endif()
 add_subdirectory(${K208_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+  # Listing a test binary's cases needs Wine: do it when ctest runs, not at build time.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()

@@ -1,6 +1,17 @@
-# Shared by scripts/run, scripts/test, scripts/build: packages and builds.
+# Shared by scripts/build, scripts/test and scripts/run: packages, builds, a virtual
+# display and a Wine prefix. Source it from bash; every function returns non-zero on
+# failure and leaves cleanup to k208_cleanup (call it from an EXIT trap).
+
+k208_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 k208_packages_native=(g++ cmake make googletest pkg-config)
+k208_packages_windows=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 xvfb xdotool x11-utils locales
+  fonts-ipafont-gothic fonts-ipafont-mincho imagemagick
+)
+# Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page 932.
+k208_wine_locale=ja_JP.UTF-8
 
 k208_missing() {
   local missing=() p
@@ -16,18 +27,166 @@ k208_apt() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"
 }
 
-k208_install_packages() {
+k208_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs whatever of the named packages is missing; quick when nothing is.
+k208_install() {
   local missing
-  missing=$(k208_missing "${k208_packages_native[@]}")
-  if [ -n "$missing" ]; then
-    echo "installing: $missing"
-    k208_apt update -qq
-    # shellcheck disable=SC2086
-    k208_apt install -y -qq $missing
+  missing=$(k208_missing "$@")
+  [ -z "$missing" ] && return 0
+  echo "installing: $missing"
+  k208_apt update -qq || return 1
+  # shellcheck disable=SC2086
+  k208_apt install -y -qq $missing
+}
+
+k208_locale_present() {
+  locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/' |
+    grep -qx "$(echo "$1" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')"
+}
+
+# Generates the locale (e.g. ja_JP.UTF-8) once and keeps it in /etc/locale.gen.
+k208_ensure_locale() {
+  local loc=$1 charset=${1#*.}
+  k208_locale_present "$loc" && return 0
+  echo "generating locale $loc"
+  if grep -qE "^# *$loc $charset\$" /etc/locale.gen 2>/dev/null; then
+    k208_as_root sed -i -E "s/^# *($loc $charset)\$/\\1/" /etc/locale.gen || return 1
+  elif ! grep -qE "^$loc $charset\$" /etc/locale.gen 2>/dev/null; then
+    echo "$loc $charset" | k208_as_root tee -a /etc/locale.gen >/dev/null || return 1
   fi
+  k208_as_root locale-gen >/dev/null || return 1
+  k208_locale_present "$loc"
+}
+
+k208_install_packages() {
+  k208_install "${k208_packages_native[@]}" "${k208_packages_windows[@]}" || return 1
+  k208_ensure_locale "$k208_wine_locale"
+}
+
+k208_jobs() { nproc 2>/dev/null || echo 2; }
+
+# k208_configure_native [build dir] / k208_configure_windows [build dir]
+k208_configure_native() {
+  cmake -S "$k208_root" -B "${1:-$k208_root/build/native}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+}
+
+k208_configure_windows() {
+  cmake -S "$k208_root" -B "${1:-$k208_root/build/windows}" \
+    -DCMAKE_TOOLCHAIN_FILE="$k208_root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 }
 
 k208_build_native() {
-  cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build/native -j"$(nproc)"
+  local dir=${1:-$k208_root/build/native}
+  k208_configure_native "$dir" && cmake --build "$dir" -j"$(k208_jobs)"
+}
+
+k208_build_windows() {
+  local dir=${1:-$k208_root/build/windows}
+  k208_configure_windows "$dir" && cmake --build "$dir" -j"$(k208_jobs)"
+}
+
+# The wine64 loader: Debian keeps it off PATH.
+k208_find_wine_loader() {
+  local loader
+  loader=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
+  [ -x "$loader" ] || { echo "no wine64 loader (install wine64)" >&2; return 1; }
+  echo "$loader"
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY. Xvfb picks the number
+# itself (-displayfd) and reports it once it accepts connections.
+k208_start_display() {
+  local fifo_dir out n
+  fifo_dir=$(mktemp -d) || return 1
+  out=$fifo_dir/display
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$out" >/dev/null 2>&1 &
+  K208_XVFB_PID=$!
+  for _ in $(seq 1 200); do
+    n=$(tr -dc '0-9' <"$out")
+    [ -n "$n" ] && break
+    kill -0 "$K208_XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  rm -rf "$fifo_dir"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=:$n
+}
+
+k208_stop_display() {
+  if [ -n "${K208_XVFB_PID:-}" ]; then
+    kill "$K208_XVFB_PID" 2>/dev/null
+    wait "$K208_XVFB_PID" 2>/dev/null
+    K208_XVFB_PID=
+  fi
+}
+
+# k208_wineserver ARGS…: the wineserver that belongs to the loader.
+k208_wineserver() {
+  local dir
+  dir=$(dirname "$K208_WINE_LOADER")
+  if [ -x "$dir/wineserver64" ]; then "$dir/wineserver64" "$@"; else "$dir/wineserver" "$@"; fi
+}
+
+# k208_prepare_wine_prefix PATH: creates a 64-bit Wine prefix at PATH (which must not
+# exist yet or be empty), waits until it is ready, maps the Japanese UI fonts to the
+# IPA fonts, and exports WINEPREFIX and the rest of Wine's environment. Needs DISPLAY.
+k208_prepare_wine_prefix() {
+  local prefix=$1
+  K208_WINE_LOADER=$(k208_find_wine_loader) || return 1
+  export K208_WINE_LOADER WINELOADER=$K208_WINE_LOADER
+  export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+  # No Mono or Gecko download prompt.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  echo "preparing Wine prefix $prefix"
+  "$K208_WINE_LOADER" wineboot -i >/dev/null 2>&1 || return 1
+  k208_wineserver -w || return 1
+  local key='HKCU\Software\Wine\Fonts\Replacements' face target
+  while read -r face target; do
+    face=${face//_/ }
+    LANG=C.UTF-8 "$K208_WINE_LOADER" reg add "$key" /v "$face" /t REG_SZ /d "$target" /f \
+      >/dev/null 2>&1 || { echo "could not set font replacement $face" >&2; return 1; }
+  done <<'FONTS'
+ＭＳ_ゴシック IPAGothic
+ＭＳ_Ｐゴシック IPAPGothic
+ＭＳ_明朝 IPAMincho
+ＭＳ_Ｐ明朝 IPAPMincho
+MS_Gothic IPAGothic
+MS_UI_Gothic IPAPGothic
+FONTS
+  # Written to the prefix's files when the server ends.
+  k208_wineserver -w
+}
+
+# Keeps one wineserver, and with it the prefix's services, running for the prefix, so
+# each program starts quickly. Both are started here, detached from our output: a
+# helper process that inherited a test's output would hold ctest's pipe open.
+k208_start_wineserver() {
+  k208_wineserver -p </dev/null >/dev/null 2>&1 || return 1
+  "$K208_WINE_LOADER" cmd /c exit 0 </dev/null >/dev/null 2>&1
+}
+
+k208_stop_wine() {
+  [ -n "${WINEPREFIX:-}" ] && [ -n "${K208_WINE_LOADER:-}" ] || return 0
+  k208_wineserver -k 2>/dev/null
+  k208_wineserver -w 2>/dev/null
+  return 0
+}
+
+# k208_cleanup: ends what k208_start_display / k208_prepare_wine_prefix started and
+# removes K208_TMP (the scratch folder holding the prefix), if set.
+k208_cleanup() {
+  k208_stop_wine
+  k208_stop_display
+  if [ -n "${K208_TMP:-}" ] && [ -d "$K208_TMP" ]; then
+    rm -rf "$K208_TMP"
+  fi
 }
