@@ -20,5 +20,9 @@ inline constexpr std::string_view kBold = "\x91\xbe";            // 太
 inline constexpr std::string_view kNone = "\x96\xb3";            // 無
 inline constexpr std::string_view kFullWidthSpace = "\x81\x40";  // 「　」
 inline constexpr std::string_view kNotepad = "NOTEPAD.EXE";
+// The error box's text when not even the display's fonts can be listed.
+inline constexpr std::string_view kNoFontList =
+    "\x83\x74\x83\x48\x83\x93\x83\x67\x82\xcc\x88\xea\x97\x97\x82\xf0\x8e\xe6"
+    "\x93\xbe\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42";  // フォントの一覧を取得できません。
 
 }  // namespace k208::text

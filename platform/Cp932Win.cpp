@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include <climits>
+#include <stdexcept>
+
+#include "platform/Cp932.h"
+#include "platform/Utf8.h"
+
+namespace k208 {
+namespace {
+
+constexpr UINT kCp932 = 932;
+
+int Length(size_t size) {
+  if (size > static_cast<size_t>(INT_MAX)) throw std::length_error("text too long to convert");
+  return static_cast<int>(size);
+}
+
+std::wstring ToWide(UINT codePage, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int in = Length(bytes.size());
+  const int n = MultiByteToWideChar(codePage, 0, bytes.data(), in, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  if (n > 0) MultiByteToWideChar(codePage, 0, bytes.data(), in, out.data(), n);
+  return out;
+}
+
+// flags and defaultChar as WideCharToMultiByte takes them (CP_UTF8 allows neither).
+std::string FromWide(UINT codePage, std::wstring_view text, DWORD flags, const char* defaultChar) {
+  if (text.empty()) return {};
+  const int in = Length(text.size());
+  const int n =
+      WideCharToMultiByte(codePage, flags, text.data(), in, nullptr, 0, defaultChar, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  if (n > 0) {
+    WideCharToMultiByte(codePage, flags, text.data(), in, out.data(), n, defaultChar, nullptr);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::wstring Wide(std::string_view cp932) { return ToWide(kCp932, cp932); }
+
+std::string Narrow(std::wstring_view text) {
+  return FromWide(kCp932, text, WC_NO_BEST_FIT_CHARS, "?");
+}
+
+bool CanHoldInCp932(std::wstring_view text) {
+  if (text.empty()) return true;
+  BOOL usedDefault = FALSE;
+  const int n = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, text.data(),
+                                    Length(text.size()), nullptr, 0, nullptr, &usedDefault);
+  return n > 0 && !usedDefault;
+}
+
+std::string ToUtf8(std::string_view cp932) { return FromWide(CP_UTF8, Wide(cp932), 0, nullptr); }
+
+// A malformed sequence becomes U+FFFD, which Narrow turns into "?".
+std::string FromUtf8(std::string_view utf8) { return Narrow(ToWide(CP_UTF8, utf8)); }
+
+}  // namespace k208

@@ -1,0 +1,15 @@
+#pragma once
+// The platform's standard error box: an error nothing else caught reaches the user here.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace k208 {
+
+// MessageBoxW with MB_ICONERROR | MB_OK, the program title as caption. Returns when the
+// user has closed it.
+void ShowErrorBox(const std::wstring& text, HWND owner = nullptr);
+void ShowErrorBox(std::string_view cp932Text, HWND owner = nullptr);
+
+}  // namespace k208

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Cp932.h"
+#include "platform/WindowList.h"
+#include "settings/Texts.h"
+#include "tests/support/Sjis.h"
+
+namespace k208 {
+namespace {
+
+// Real top-level windows of this process. Captions carry the process id, so test
+// processes running side by side do not count each other's windows. Pop-ups shown
+// without activation: under Wine on a display without a window manager, hiding a
+// captioned or an active window waits two seconds for a window manager's answer.
+class WindowListTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassW(&wc);
+  }
+
+  void TearDown() override {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) DestroyWindow(*it);
+  }
+
+  // cp932 caption; visible unless told otherwise.
+  HWND Create(const std::string& caption, bool visible = true, HWND owner = nullptr) {
+    HWND w = CreateWindowExW(0, kClass, Wide(caption).c_str(), WS_POPUP | WS_BORDER, 10, 10, 200,
+                             100, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_NE(w, nullptr);
+    if (visible) ShowWindow(w, SW_SHOWNA);
+    windows_.push_back(w);
+    return w;
+  }
+
+  static std::string Tag() { return " #" + std::to_string(GetCurrentProcessId()); }
+
+  static constexpr const wchar_t* kClass = L"k208PlatformTestWindow";
+  std::vector<HWND> windows_;
+};
+
+TEST_F(WindowListTest, CountsVisibleUnownedWindowsWithTheCaption) {
+  const std::string title = std::string(text::kTitle) + Tag();
+  EXPECT_EQ(CountCaptionedWindows(title), 0);
+
+  HWND counted = Create(title);
+  EXPECT_EQ(CountCaptionedWindows(title), 1);
+  EXPECT_EQ(WindowCaption(counted), title);
+
+  Create(title, /*visible=*/false);
+  Create(title, true, /*owner=*/Create("owner" + Tag()));
+  EXPECT_EQ(CountCaptionedWindows(title), 1) << "hidden and owned windows do not count";
+
+  Create(title);
+  EXPECT_EQ(CountCaptionedWindows(title), 2);
+}
+
+TEST_F(WindowListTest, ACaptionThatDiffersInOneByteDoesNotCount) {
+  const std::string rest = test::Sjis("k208：文字の作図") + Tag();
+  const std::string title = "[Kelvo] " + rest;
+  ASSERT_EQ(title, std::string(text::kTitle) + Tag());
+  const std::string nearMisses[] = {
+      "[kelvo] " + rest,  // letter case
+      "[Kelvo]" + rest,   // no blank after the bracket
+      title + " ",        // trailing blank
+      " " + title,        // leading blank
+      "[Kelvo] " + test::Sjis("k208:文字の作図") + Tag(),  // half-width colon
+  };
+  for (const std::string& caption : nearMisses) Create(caption);
+  EXPECT_EQ(CountCaptionedWindows(title), 0);
+  for (const std::string& caption : nearMisses) {
+    EXPECT_EQ(CountCaptionedWindows(caption), 1) << test::Utf8(caption);
+  }
+}
+
+TEST_F(WindowListTest, OnlyTheFirst254BytesOfACaptionCount) {
+  std::string head = std::string(text::kTitle) + Tag();
+  head.resize(kCaptionBytesCompared - 1, '-');
+  Create(head + "xA");
+  Create(head + "xB and more");
+  Create(head + "y");  // differs in byte 254
+  EXPECT_EQ(CountCaptionedWindows(head + "xC"), 2);
+  EXPECT_EQ(CountCaptionedWindows(head + "x"), 2);
+  EXPECT_EQ(CountCaptionedWindows(head + "y"), 1);
+  EXPECT_EQ(CountCaptionedWindows(head), 0);
+}
+
+TEST_F(WindowListTest, LeavesOutTheGivenWindows) {
+  const std::string title = std::string(text::kTitle) + Tag();
+  HWND own = Create(title);
+  HWND ownDialog = Create(title);
+  Create(title);  // another instance's window
+  const HWND leaveOut[] = {own, ownDialog};
+  EXPECT_EQ(CountCaptionedWindows(title, leaveOut), 1);
+  EXPECT_EQ(CountCaptionedWindows(title), 3);
+}
+
+TEST(SameCaption, ComparesTheFirst254BytesExactly) {
+  const std::string a(254, 'a');
+  EXPECT_TRUE(SameCaption(a + "1", a + "2"));
+  EXPECT_TRUE(SameCaption(a, a + "tail"));
+  EXPECT_FALSE(SameCaption(a.substr(1), a));
+  EXPECT_FALSE(SameCaption("Kelvo", "kelvo"));
+  EXPECT_TRUE(SameCaption("", ""));
+}
+
+}  // namespace
+}  // namespace k208
