@@ -11,16 +11,44 @@ namespace k208::vcl {
 // Shared by both kinds: the list.
 class ComboBoxBase : public Control {
  public:
+  static constexpr int kItemHeight = 13;    // pixels per list item
+  static constexpr int kDroppedItems = 8;   // items a dropped list shows at once
+
   int ItemCount() const;
   std::string Item(int index) const;
   void AddItem(std::string_view item);
   void SetItem(int index, std::string_view item);  // same position, count unchanged
+  // Empties the list; an editable box keeps its shown text.
   void ClearItems();
   // Empties the list and fills it anew; the shown text stays (editable box).
   void SetItems(const std::vector<std::string>& items);
   int ItemIndex() const;  // −1 when no item is selected
   // Runs no handler; an index outside the list leaves no item selected.
   void SetItemIndex(int index);
+
+ protected:
+  // Creates the box with the closed height of bounds and a dropped list of
+  // kDroppedItems items of kItemHeight pixels.
+  void CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
+  std::wstring ItemWide(int index) const;
+  bool Editable() const;
+
+  // While one is alive the box's own notifications reach no handler: the program's
+  // changes are not the user's.
+  class Silence {
+   public:
+    explicit Silence(ComboBoxBase& box) : box_(box) { ++box_.silent_; }
+    ~Silence() { --box_.silent_; }
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+
+   private:
+    ComboBoxBase& box_;
+  };
+  bool Silenced() const { return silent_ > 0; }
+
+ private:
+  int silent_ = 0;
 };
 
 // An editable combo box. OnChange runs at every change of the text by the user: a
@@ -33,12 +61,20 @@ class ComboBox : public ComboBoxBase {
   ~ComboBox() override;
   void Create(HWND parent, const Bounds& bounds);
   HWND EditHandle() const { return edit_; }
+  // Runs no handler.
+  void SetText(std::string_view cp932) override;
 
   Event OnChange;
   void HandleCommand(WORD code) override;
 
  private:
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT CallEdit(UINT msg, WPARAM wParam, LPARAM lParam);
+  void Paste();
+  void EditChanged();
+  void Complete(const std::wstring& typed);
+  void SetEditTextSilently(const std::wstring& text);
+
   HWND edit_ = nullptr;
   WNDPROC editProc_ = nullptr;
   bool typing_ = false;

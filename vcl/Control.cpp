@@ -1,5 +1,7 @@
 #include "vcl/Control.h"
 
+#include <commctrl.h>
+
 #include <exception>
 
 #include "platform/Cp932.h"
@@ -17,9 +19,9 @@ void Guarded(const std::function<void()>& fn) noexcept {
   try {
     fn();
   } catch (const std::exception& e) {
-    platform::ShowErrorBox(e.what());
+    ShowErrorBox(e.what());
   } catch (...) {
-    platform::ShowErrorBox("unknown error");
+    ShowErrorBox("unknown error");
   }
 }
 
@@ -52,6 +54,12 @@ void Control::Attach(HWND hwnd) {
 
 void Control::CreateChild(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
                           const Bounds& bounds, std::wstring_view text) {
+  // The standard controls of common controls 6, which the manifest asks for.
+  static const bool initialised = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    return InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)initialised;
   id_ = nextId++;
   std::wstring caption(text);
   HWND hwnd = CreateWindowExW(exStyle, className, caption.c_str(), style | WS_CHILD, bounds.Left,
@@ -89,11 +97,11 @@ std::string Control::Text() const {
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   int got = GetWindowTextW(hwnd_, text.data(), length + 1);
   text.resize(static_cast<size_t>(got));
-  return platform::Narrow(text);
+  return Narrow(text);
 }
 
 void Control::SetText(std::string_view cp932) {
-  SetWindowTextW(hwnd_, platform::Wide(cp932).c_str());
+  SetWindowTextW(hwnd_, Wide(cp932).c_str());
 }
 
 Container::~Container() {

@@ -56,7 +56,7 @@ class Control {
 
   // The window text as code page 932; setting it raises no change event.
   std::string Text() const;
-  void SetText(std::string_view cp932);
+  virtual void SetText(std::string_view cp932);
 
   // WM_COMMAND and WM_NOTIFY whose source is this control, routed by its parent.
   virtual void HandleCommand(WORD code) { (void)code; }

@@ -17,6 +17,27 @@ bool TranslateForForm(MSG& msg) {
   return root && IsOurForm(root) && IsDialogMessageW(root, &msg);
 }
 
+// The outer rectangle; for a minimised window the one it returns to, since its own
+// rectangle then stands far off the screen (-32000).
+RECT OuterRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (!IsIconic(hwnd)) return r;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(hwnd, &placement)) return r;
+  r = placement.rcNormalPosition;
+  // Work-area coordinates, unless a tool window: shift by the work area's offset.
+  if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor))
+      OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left,
+                 monitor.rcWork.top - monitor.rcMonitor.top);
+  }
+  return r;
+}
+
 }  // namespace
 
 Form::~Form() {
@@ -57,17 +78,9 @@ void Form::Close() {
   PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
-int Form::Left() const {
-  RECT r{};
-  GetWindowRect(hwnd_, &r);
-  return r.left;
-}
+int Form::Left() const { return OuterRect(hwnd_).left; }
 
-int Form::Top() const {
-  RECT r{};
-  GetWindowRect(hwnd_, &r);
-  return r.top;
-}
+int Form::Top() const { return OuterRect(hwnd_).top; }
 
 void Form::SetPosition(int left, int top) {
   SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

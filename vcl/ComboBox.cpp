@@ -1,0 +1,284 @@
+#include "vcl/ComboBox.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/Cp932.h"
+
+namespace k208::vcl {
+namespace {
+
+constexpr wchar_t kComboProp[] = L"k208.vcl.ComboBox";
+
+bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
+
+std::wstring WithoutLineBreaks(std::wstring text) {
+  std::erase_if(text, IsLineBreak);
+  return text;
+}
+
+std::wstring WindowTextOf(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(got, 0)));
+  return text;
+}
+
+// A character the edit inserts, as opposed to Backspace (0x08), Ctrl+Backspace (0x7F)
+// and the other control characters of Ctrl key combinations (cut, paste, undo).
+bool IsInsertedCharacter(WPARAM ch) { return ch >= 0x20 && ch != 0x7F; }
+
+bool StartsWithIgnoringCase(const std::wstring& item, const std::wstring& prefix) {
+  if (item.size() < prefix.size()) return false;
+  int n = static_cast<int>(prefix.size());
+  return CompareStringOrdinal(item.data(), n, prefix.data(), n, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+// ---- ComboBoxBase ----
+
+void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
+  // The window height of a combo box is its closed height plus the dropped list's.
+  Bounds created = bounds;
+  created.Height = bounds.Height + kDroppedItems * kItemHeight + 2;
+  CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, created,
+              L"");
+  SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, kItemHeight);
+  // Wine keeps the font's item height in a list that is not owner-drawn; the dropped
+  // list still shows kDroppedItems of whatever height the items have. (Resizing resets
+  // Wine's selection field, so this comes first.)
+  LRESULT item = SendMessageW(hwnd_, CB_GETITEMHEIGHT, 0, 0);
+  if (item != CB_ERR && item != kItemHeight) {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    SetWindowPos(hwnd_, nullptr, 0, 0, bounds.Width,
+                 (r.bottom - r.top) + kDroppedItems * static_cast<int>(item) + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The selection field follows the font; size it so the closed box is bounds.Height.
+  // Wine's getter reports two pixels more than its setter takes, so the set value is
+  // corrected by what the box then measures rather than computed once.
+  LRESULT field = SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; field != CB_ERR && field > 0 && attempt < 3; ++attempt) {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    int closed = r.bottom - r.top;
+    if (closed == bounds.Height) break;
+    field += bounds.Height - closed;
+    if (field <= 0) break;
+    SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+  }
+  // Common controls 6 size the dropped list by this instead of the window height.
+  SendMessageW(hwnd_, CB_SETMINVISIBLE, kDroppedItems, 0);
+}
+
+bool ComboBoxBase::Editable() const {
+  return (GetWindowLongW(hwnd_, GWL_STYLE) & 0x3) == CBS_DROPDOWN;
+}
+
+int ComboBoxBase::ItemCount() const {
+  LRESULT n = SendMessageW(hwnd_, CB_GETCOUNT, 0, 0);
+  return n == CB_ERR ? 0 : static_cast<int>(n);
+}
+
+std::wstring ComboBoxBase::ItemWide(int index) const {
+  LRESULT length = SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) return {};
+  std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+  LRESULT got = SendMessageW(hwnd_, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                             reinterpret_cast<LPARAM>(item.data()));
+  item.resize(got == CB_ERR ? 0 : static_cast<size_t>(got));
+  return item;
+}
+
+std::string ComboBoxBase::Item(int index) const { return Narrow(ItemWide(index)); }
+
+void ComboBoxBase::AddItem(std::string_view item) {
+  std::wstring wide = Wide(item);
+  SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void ComboBoxBase::SetItem(int index, std::string_view item) {
+  if (index < 0 || index >= ItemCount()) return;
+  Silence silence(*this);
+  bool editable = Editable();
+  std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
+  int selected = ItemIndex();
+  std::wstring wide = Wide(item);
+  SendMessageW(hwnd_, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  SendMessageW(hwnd_, CB_INSERTSTRING, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(wide.c_str()));
+  if (selected == index) SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (editable) SetWindowTextW(hwnd_, shown.c_str());
+}
+
+void ComboBoxBase::ClearItems() {
+  Silence silence(*this);
+  // CB_RESETCONTENT empties the edit field too.
+  bool editable = Editable();
+  std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
+  SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  if (editable) SetWindowTextW(hwnd_, shown.c_str());
+}
+
+void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
+  Silence silence(*this);
+  bool editable = Editable();
+  std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
+  SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) AddItem(item);
+  if (editable) SetWindowTextW(hwnd_, shown.c_str());
+}
+
+int ComboBoxBase::ItemIndex() const {
+  LRESULT index = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void ComboBoxBase::SetItemIndex(int index) {
+  Silence silence(*this);
+  if (index < 0 || index >= ItemCount()) index = -1;
+  SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+// ---- ComboBox ----
+
+ComboBox::~ComboBox() {
+  if (edit_ && IsWindow(edit_)) {
+    SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc_));
+    RemovePropW(edit_, kComboProp);
+  }
+}
+
+void ComboBox::Create(HWND parent, const Bounds& bounds) {
+  CreateCombo(parent, bounds, CBS_DROPDOWN | CBS_AUTOHSCROLL);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(hwnd_, &info) && info.hwndItem) {
+    edit_ = info.hwndItem;
+    // The edit field is subclassed to tell typing from deleting and to filter pastes.
+    SetPropW(edit_, kComboProp, this);
+    editProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboBox::EditProc)));
+  }
+}
+
+void ComboBox::SetText(std::string_view cp932) {
+  Silence silence(*this);
+  Control::SetText(cp932);
+}
+
+LRESULT ComboBox::CallEdit(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProcW(editProc_, edit_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<ComboBox*>(GetPropW(hwnd, kComboProp));
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  switch (msg) {
+    case WM_CHAR: {
+      // The edit reports the change (CBN_EDITCHANGE) before this call returns.
+      bool outer = self->typing_;
+      self->typing_ = IsInsertedCharacter(wParam);
+      LRESULT result = self->CallEdit(msg, wParam, lParam);
+      self->typing_ = outer;
+      return result;
+    }
+    case WM_PASTE:
+      Guarded([self] { self->Paste(); });
+      return 0;
+    default:
+      return self->CallEdit(msg, wParam, lParam);
+  }
+}
+
+void ComboBox::Paste() {
+  std::wstring text;
+  if (!OpenClipboard(edit_)) return;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  // One value per line in every file: a pasted line break is dropped, not kept.
+  text = WithoutLineBreaks(std::move(text));
+  SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void ComboBox::SetEditTextSilently(const std::wstring& text) {
+  Silence silence(*this);
+  SetWindowTextW(edit_, text.c_str());
+}
+
+void ComboBox::HandleCommand(WORD code) {
+  if (Silenced()) return;
+  switch (code) {
+    case CBN_EDITCHANGE:
+      EditChanged();
+      Raise(OnChange);
+      break;
+    case CBN_SELCHANGE: {
+      // The edit field shows the chosen item only after this notification.
+      int index = ItemIndex();
+      if (index >= 0) {
+        SetEditTextSilently(WithoutLineBreaks(ItemWide(index)));
+        SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+      }
+      Raise(OnChange);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ComboBox::EditChanged() {
+  std::wstring text = WindowTextOf(edit_);
+  if (std::any_of(text.begin(), text.end(), IsLineBreak)) {
+    // Only a route other than our paste gets here (an input method, a message from
+    // another program); the caret stays after what was inserted.
+    DWORD start = 0, end = 0;
+    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    size_t caret = std::min<size_t>(end, text.size());
+    size_t breaksBefore = static_cast<size_t>(
+        std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(caret), IsLineBreak));
+    SetEditTextSilently(WithoutLineBreaks(text));
+    DWORD pos = static_cast<DWORD>(caret - breaksBefore);
+    SendMessageW(edit_, EM_SETSEL, pos, pos);
+    return;
+  }
+  if (typing_) Complete(text);
+}
+
+void ComboBox::Complete(const std::wstring& typed) {
+  // Only typing at the end of the text completes; a character typed in the middle
+  // leaves the rest as it is.
+  DWORD start = 0, end = 0;
+  SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (typed.empty() || start != end || end != typed.size() || typed.size() > 0xFFFF) return;
+  int count = ItemCount();
+  for (int i = 0; i < count; ++i) {
+    std::wstring item = WithoutLineBreaks(ItemWide(i));
+    if (!StartsWithIgnoringCase(item, typed)) continue;
+    SetEditTextSilently(item);
+    SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
+    return;
+  }
+}
+
+// ---- DropDownList ----
+
+void DropDownList::Create(HWND parent, const Bounds& bounds) {
+  CreateCombo(parent, bounds, CBS_DROPDOWNLIST);
+}
+
+void DropDownList::HandleCommand(WORD code) {
+  if (code == CBN_SELCHANGE && !Silenced()) Raise(OnSelect);
+}
+
+}  // namespace k208::vcl
