@@ -1,6 +1,12 @@
 # Shared by scripts/build, scripts/test and scripts/run: packages, builds, a virtual
-# display and a Wine prefix. Source it from bash; every function returns non-zero on
-# failure and leaves cleanup to k208_cleanup (call it from an EXIT trap).
+# display and a Wine prefix. Source it from bash (set -e is fine); every function
+# returns non-zero on failure and leaves cleanup to k208_cleanup (call it from an EXIT
+# trap). A session:
+#   K208_TMP=$(mktemp -d); trap k208_cleanup EXIT
+#   k208_start_display                       # exports DISPLAY
+#   k208_prepare_wine_prefix "$K208_TMP/prefix"  # exports WINEPREFIX, K208_WINE_LOADER, …
+#   k208_start_wineserver
+#   scripts/lib/wine-run some.exe            # or ctest in build/windows
 
 k208_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -123,8 +129,8 @@ k208_start_display() {
 
 k208_stop_display() {
   if [ -n "${K208_XVFB_PID:-}" ]; then
-    kill "$K208_XVFB_PID" 2>/dev/null
-    wait "$K208_XVFB_PID" 2>/dev/null
+    kill "$K208_XVFB_PID" 2>/dev/null || true
+    wait "$K208_XVFB_PID" 2>/dev/null || true
     K208_XVFB_PID=
   fi
 }
@@ -136,9 +142,10 @@ k208_wineserver() {
   if [ -x "$dir/wineserver64" ]; then "$dir/wineserver64" "$@"; else "$dir/wineserver" "$@"; fi
 }
 
-# k208_prepare_wine_prefix PATH: creates a 64-bit Wine prefix at PATH (which must not
-# exist yet or be empty), waits until it is ready, maps the Japanese UI fonts to the
-# IPA fonts, and exports WINEPREFIX and the rest of Wine's environment. Needs DISPLAY.
+# k208_prepare_wine_prefix PATH: exports WINEPREFIX=PATH and the rest of Wine's
+# environment; unless PATH already holds a prefix prepared here, creates a 64-bit one
+# there (PATH must not exist yet or be empty), waits until it is ready and maps the
+# Japanese UI fonts to the IPA fonts. Needs DISPLAY.
 k208_prepare_wine_prefix() {
   local prefix=$1
   K208_WINE_LOADER=$(k208_find_wine_loader) || return 1
@@ -146,6 +153,7 @@ k208_prepare_wine_prefix() {
   export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
   # No Mono or Gecko download prompt.
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  [ -f "$prefix/.k208-ready" ] && return 0
   echo "preparing Wine prefix $prefix"
   "$K208_WINE_LOADER" wineboot -i >/dev/null 2>&1 || return 1
   k208_wineserver -w || return 1
@@ -162,31 +170,32 @@ k208_prepare_wine_prefix() {
 MS_Gothic IPAGothic
 MS_UI_Gothic IPAPGothic
 FONTS
-  # Written to the prefix's files when the server ends.
-  k208_wineserver -w
+  # The registry reaches the prefix's files when the server ends.
+  k208_wineserver -w || return 1
+  touch "$prefix/.k208-ready"
 }
 
 # Keeps one wineserver, and with it the prefix's services, running for the prefix, so
 # each program starts quickly. Both are started here, detached from our output: a
 # helper process that inherited a test's output would hold ctest's pipe open.
 k208_start_wineserver() {
-  k208_wineserver -p </dev/null >/dev/null 2>&1 || return 1
+  # Fails when a server runs already, which serves as well.
+  k208_wineserver -p </dev/null >/dev/null 2>&1 || true
   "$K208_WINE_LOADER" cmd /c exit 0 </dev/null >/dev/null 2>&1
 }
 
 k208_stop_wine() {
   [ -n "${WINEPREFIX:-}" ] && [ -n "${K208_WINE_LOADER:-}" ] || return 0
-  k208_wineserver -k 2>/dev/null
-  k208_wineserver -w 2>/dev/null
-  return 0
+  k208_wineserver -k 2>/dev/null || true
+  k208_wineserver -w 2>/dev/null || true
 }
 
 # k208_cleanup: ends what k208_start_display / k208_prepare_wine_prefix started and
 # removes K208_TMP (the scratch folder holding the prefix), if set.
 k208_cleanup() {
-  k208_stop_wine
-  k208_stop_display
+  k208_stop_wine || true
+  k208_stop_display || true
   if [ -n "${K208_TMP:-}" ] && [ -d "$K208_TMP" ]; then
-    rm -rf "$K208_TMP"
+    rm -rf "$K208_TMP" || true
   fi
 }
