@@ -44,8 +44,7 @@ void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   // The window height of a combo box is its closed height plus the dropped list's.
   Bounds created = bounds;
   created.Height = bounds.Height + kDroppedItems * kItemHeight + 2;
-  CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, created,
-              L"");
+  CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, created, L"");
   SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, kItemHeight);
   // Wine keeps the font's item height in a list that is not owner-drawn; the dropped
   // list still shows kDroppedItems of whatever height the items have. (Resizing resets
@@ -243,10 +242,11 @@ void ComboBox::EditChanged() {
     // Only a route other than our paste gets here (an input method, a message from
     // another program); the caret stays after what was inserted.
     DWORD start = 0, end = 0;
-    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     size_t caret = std::min<size_t>(end, text.size());
-    size_t breaksBefore = static_cast<size_t>(
-        std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(caret), IsLineBreak));
+    size_t breaksBefore = static_cast<size_t>(std::count_if(
+        text.begin(), text.begin() + static_cast<std::ptrdiff_t>(caret), IsLineBreak));
     SetEditTextSilently(WithoutLineBreaks(text));
     DWORD pos = static_cast<DWORD>(caret - breaksBefore);
     SendMessageW(edit_, EM_SETSEL, pos, pos);

@@ -1,0 +1,356 @@
+#include "app/Unit1z.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Paths.h"
+#include "platform/WindowList.h"
+#include "resources/PaletteLayout.h"
+#include "settings/CharTypeEntry.h"
+#include "settings/MyFunc.h"
+#include "settings/SettingsFile.h"
+#include "settings/Texts.h"
+
+namespace k208 {
+namespace {
+
+constexpr UINT kPollInterval = 1000;    // between two polls of the FeedbackFile
+constexpr UINT kBusyInterval = 100000;  // while a tick runs
+
+vcl::Bounds BoundsOf(const layout::ControlSpec& spec) {
+  return {spec.Left, spec.Top, spec.Width, spec.Height};
+}
+
+int32_t Flag(const vcl::CheckBox& box) { return box.Checked() ? 1 : 0; }
+
+// Switches the timer on when it goes out of scope, whatever happened in between; with an
+// interval, that interval is set first.
+class ResumeTimer {
+ public:
+  explicit ResumeTimer(vcl::Timer& timer, UINT interval = 0) : timer_(timer), interval_(interval) {}
+  ~ResumeTimer() {
+    if (interval_ != 0) timer_.SetInterval(interval_);
+    timer_.SetEnabled(true);
+  }
+  ResumeTimer(const ResumeTimer&) = delete;
+  ResumeTimer& operator=(const ResumeTimer&) = delete;
+
+ private:
+  vcl::Timer& timer_;
+  UINT interval_;
+};
+
+void Refill(vcl::ComboBox& box, const PresetList& list) {
+  std::vector<std::string> items;
+  items.reserve(list.Entries.size() + 1);
+  items.emplace_back(text::kUnspecified);
+  items.insert(items.end(), list.Entries.begin(), list.Entries.end());
+  box.SetItems(items);
+}
+
+}  // namespace
+
+PaletteEnvironment PaletteEnvironment::Default() {
+  PaletteEnvironment env;
+  env.ExePath = ProgramPath();
+  env.Now = NowDateSerial;
+  env.CountWindows = [](std::string_view caption, std::span<const HWND> leaveOut) {
+    return CountCaptionedWindows(caption, leaveOut);
+  };
+  env.WindowsFolder = GetWindowsFolder();
+  return env;
+}
+
+TForm1::TForm1(PaletteEnvironment env) : env_(std::move(env)) {
+  const layout::FormSpec& form = layout::kPaletteForm;
+  CreateForm(Wide(text::kTitle), form.Left, form.Top, form.ClientWidth, form.ClientHeight,
+             {.StayOnTop = true, .Color = RGB(255, 255, 255)});
+  BuildControls();
+
+  OnShow = [this] { FormShow(); };
+  OnClose = [this] { FormClose(); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  ComboBox1.OnChange = [this] { ComboBox1Change(); };
+  ComboBox2.OnChange = [this] { ComboBox2Change(); };
+  ComboBox3.OnChange = [this] { ComboBox3Change(); };
+  ComboBox4.OnChange = [this] { ComboBox4Change(); };
+  ComboBox6.OnChange = [this] { ComboBox6Change(); };
+  ComboBox5.OnSelect = [this] { ComboBox5Select(); };
+  CheckBox1.OnClick = [this] { CheckBox1Click(); };
+  CheckBox2.OnClick = [this] { CheckBox2Click(); };
+  CheckBox3.OnClick = [this] { CheckBox3Click(); };
+  CheckBox4.OnClick = [this] { CheckBox4Click(); };
+  Button1.OnClick = [this] { Button1Click(); };
+  Button2.OnClick = [this] { Button2Click(); };
+}
+
+vcl::Control& TForm1::ControlNamed(std::string_view name) {
+  const std::pair<std::string_view, vcl::Control*> controls[] = {
+      {"Panel1", &Panel1},       {"Panel2", &Panel2},       {"Panel3", &Panel3},
+      {"Label1", &Label1},       {"Label2", &Label2},       {"Label3", &Label3},
+      {"Label5", &Label5},       {"Label7", &Label7},       {"ComboBox1", &ComboBox1},
+      {"ComboBox2", &ComboBox2}, {"ComboBox3", &ComboBox3}, {"ComboBox4", &ComboBox4},
+      {"ComboBox5", &ComboBox5}, {"ComboBox6", &ComboBox6}, {"CheckBox1", &CheckBox1},
+      {"CheckBox2", &CheckBox2}, {"CheckBox3", &CheckBox3}, {"CheckBox4", &CheckBox4},
+      {"Button1", &Button1},     {"Button2", &Button2},
+  };
+  for (const auto& [controlName, control] : controls)
+    if (controlName == name) return *control;
+  throw std::logic_error("the palette has no control " + std::string(name));
+}
+
+void TForm1::BuildControls() {
+  using layout::Kind;
+  // Created in table order, which is the keyboard order.
+  for (const layout::ControlSpec& spec : layout::kPaletteLayout) {
+    HWND parent = spec.Parent.empty() ? Handle() : ControlNamed(spec.Parent).Handle();
+    vcl::Control& control = ControlNamed(spec.Name);
+    control.Name = std::string(spec.Name);
+    const vcl::Bounds bounds = BoundsOf(spec);
+    switch (spec.Kind) {
+      case Kind::Panel:
+        dynamic_cast<vcl::Panel&>(control).Create(parent, bounds);
+        break;
+      case Kind::Label:
+        dynamic_cast<vcl::Label&>(control).Create(parent, bounds, spec.Caption);
+        break;
+      case Kind::ComboBox:
+        dynamic_cast<vcl::ComboBox&>(control).Create(parent, bounds);
+        break;
+      case Kind::DropDownList:
+        dynamic_cast<vcl::DropDownList&>(control).Create(parent, bounds);
+        break;
+      case Kind::CheckBox:
+        dynamic_cast<vcl::CheckBox&>(control).Create(parent, bounds, spec.Caption);
+        break;
+      case Kind::Button:
+        dynamic_cast<vcl::Button&>(control).Create(parent, bounds, spec.Caption);
+        break;
+      default:
+        throw std::logic_error("the palette has no control of the kind of " +
+                               std::string(spec.Name));
+    }
+  }
+  for (std::wstring_view basePoint : layout::kBasePoints) ComboBox5.AddItem(Narrow(basePoint));
+  ComboBox5.SetItemIndex(0);
+}
+
+FileAccess& TForm1::FileSystem() { return env_.Files ? *env_.Files : Files(); }
+SettingsStore& TForm1::SharedStore() { return env_.Store ? *env_.Store : Store; }
+
+std::string TForm1::PresetFilePath() const { return PresetFilePathFor(env_.ExePath); }
+
+// ---- Start-up and shut-down ----
+
+void TForm1::FormShow() {
+  SettingsStore& store = SharedStore();
+  store.ProgramDir = ProgramDirOf(env_.ExePath);
+  SettingsPath = store.ProgramDir + std::string(kSettingsFileName);
+  Feedback.FeedbackAge.reset();
+  LastSaveTime = env_.Now();
+  CountTwinWindows();
+  if (TwinCount >= 2) {
+    // Another instance runs: close before any file is touched.
+    Close();
+    return;
+  }
+  ReadPositions positions{};
+  LoadPresetFile(FileSystem(), PresetFilePath(), store, positions);
+  ApplyPositions(positions);
+  ArrangePalette();
+  LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder, Selection, store);
+  ShowSelection();
+  Timer1.SetInterval(kPollInterval);
+  Timer1.SetEnabled(true);
+}
+
+void TForm1::CountTwinWindows() {
+  // This instance counts itself once; its own windows are left out so that neither the
+  // palette nor the dialog adds to that.
+  std::vector<HWND> own{Handle()};
+  if (dialog_) own.push_back(dialog_->Handle());
+  TwinCount = 1 + env_.CountWindows(Text(), own);
+}
+
+void TForm1::ApplyPositions(const ReadPositions& read) {
+  // Each position line read is applied at once, in file order.
+  if (read[0]) SetPosition(*read[0], Top());
+  if (read[1]) SetPosition(Left(), *read[1]);
+  if (dialog_) {
+    if (read[2]) dialog_->SetPosition(*read[2], dialog_->Top());
+    if (read[3]) dialog_->SetPosition(dialog_->Left(), *read[3]);
+  } else {
+    dialogLeft_ = read[2].value_or(dialogLeft_);
+    dialogTop_ = read[3].value_or(dialogTop_);
+  }
+}
+
+void TForm1::FormClose() {
+  Timer1.SetEnabled(false);
+  if (TwinCount != 1) return;
+  WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
+                            dialog_ ? dialog_->Top() : dialogTop_};
+  SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
+  ClearPresetLists(SharedStore());
+}
+
+void TForm1::Button2Click() { Close(); }
+
+// ---- The window ----
+
+void TForm1::ArrangePalette() {
+  const int frameWidth = OuterWidth() - ClientWidth();
+  const int frameHeight = OuterHeight() - ClientHeight();
+  vcl::Bounds p1 = Panel1.GetBounds(), p2 = Panel2.GetBounds(), p3 = Panel3.GetBounds();
+  int clientWidth = 0, clientHeight = 0;
+  if (SharedStore().ScreenType == 0) {
+    clientWidth = p1.Width + p2.Width + p3.Width;
+    clientHeight = std::max({p1.Height, p2.Height, p3.Height});
+    p1.Left = 0, p1.Top = 0;
+    p2.Left = p1.Width, p2.Top = 0;
+    p3.Left = p2.Left + p2.Width, p3.Top = 0;
+  } else {
+    clientWidth = std::max({p1.Width, p2.Width, p3.Width});
+    clientHeight = p1.Height + p2.Height + p3.Height;
+    p1.Left = 0, p1.Top = 0;
+    p2.Left = 0, p2.Top = p1.Height;
+    p3.Left = 0, p3.Top = p2.Top + p2.Height;
+  }
+  Panel1.SetBounds(p1);
+  Panel2.SetBounds(p2);
+  Panel3.SetBounds(p3);
+  SetOuterSize(clientWidth + frameWidth, clientHeight + frameHeight);
+
+  const SettingsStore& store = SharedStore();
+  Refill(ComboBox1, store.CharTypeList);
+  Refill(ComboBox2, store.TextList);
+  Refill(ComboBox3, store.AngleList);
+  Refill(ComboBox4, store.SpacingList);
+  Refill(ComboBox6, store.MarginList);
+}
+
+void TForm1::ShowSelection() {
+  ComboBox1.SetText(Selection.SelCharType);
+  ComboBox2.SetText(Selection.SelText);
+  ComboBox3.SetText(Selection.SelAngle);
+  ComboBox4.SetText(Selection.SelSpacing);
+  ComboBox5.SetItemIndex(Selection.SelBasePoint);
+  ComboBox6.SetText(Selection.SelMargin);
+  // Each box is unchecked and then checked when its loaded flag is on; checking runs its
+  // handler, which stores 1 and writes the file. The flags are taken before any handler
+  // runs, so unchecking cannot clear the value it is about to show.
+  const std::pair<vcl::CheckBox*, int32_t> flags[] = {
+      {&CheckBox1, Selection.SelVertical},
+      {&CheckBox2, Selection.SelUnderline},
+      {&CheckBox3, Selection.SelOverline},
+      {&CheckBox4, Selection.SelSideLines},
+  };
+  for (const auto& [box, flag] : flags) {
+    box->SetChecked(false);
+    if (flag != 0) box->SetChecked(true);
+  }
+}
+
+void TForm1::RefreshCharTypeCaptions() {
+  const CharTypeSizeTable& sizes = Feedback.CharTypeSizes;
+  const std::string shown = ComboBox1.Text();
+  const int count = ComboBox1.ItemCount();
+  for (int i = 0; i < count; ++i) {
+    const std::string item = ComboBox1.Item(i);
+    const std::string rebuilt = RefreshCharTypeEntry(item, sizes);
+    if (rebuilt != item) ComboBox1.SetItem(i, rebuilt);
+  }
+  // Setting an unchanged text again would only move the caret of someone typing.
+  const std::string rebuilt = RefreshCharTypeEntry(shown, sizes);
+  if (rebuilt != shown) ComboBox1.SetText(rebuilt);
+}
+
+// ---- Handlers ----
+
+void TForm1::SaveSettings() {
+  SaveSettingsFile(FileSystem(), SettingsPath, Selection, SharedStore());
+}
+
+void TForm1::StoreChange(const std::function<void()>& store) {
+  Timer1.SetEnabled(false);
+  ResumeTimer resume(Timer1);  // interval unchanged
+  store();
+  SaveSettings();
+}
+
+void TForm1::ComboBox1Change() {
+  StoreChange([this] { Selection.SelCharType = ComboBox1.Text(); });
+}
+void TForm1::ComboBox2Change() {
+  StoreChange([this] { Selection.SelText = ComboBox2.Text(); });
+}
+void TForm1::ComboBox3Change() {
+  StoreChange([this] { Selection.SelAngle = ComboBox3.Text(); });
+}
+void TForm1::ComboBox4Change() {
+  StoreChange([this] { Selection.SelSpacing = ComboBox4.Text(); });
+}
+void TForm1::ComboBox6Change() {
+  StoreChange([this] { Selection.SelMargin = ComboBox6.Text(); });
+}
+void TForm1::ComboBox5Select() {
+  StoreChange([this] { Selection.SelBasePoint = ComboBox5.ItemIndex(); });
+}
+void TForm1::CheckBox1Click() {
+  StoreChange([this] { Selection.SelVertical = Flag(CheckBox1); });
+}
+void TForm1::CheckBox2Click() {
+  StoreChange([this] { Selection.SelUnderline = Flag(CheckBox2); });
+}
+void TForm1::CheckBox3Click() {
+  StoreChange([this] { Selection.SelOverline = Flag(CheckBox3); });
+}
+void TForm1::CheckBox4Click() {
+  StoreChange([this] { Selection.SelSideLines = Flag(CheckBox4); });
+}
+
+void TForm1::Button1Click() {
+  Timer1.SetEnabled(false);
+  // Accepted or not, polling resumes a full interval after the dialog has closed.
+  ResumeTimer resume(Timer1, kPollInterval);
+  if (OpenSettings && OpenSettings()) {
+    ArrangePalette();
+    RefreshCharTypeCaptions();
+    SaveSettings();
+  }
+}
+
+// ---- Feedback synchronisation ----
+
+void TForm1::Timer1Timer() {
+  Timer1.SetEnabled(false);
+  Timer1.SetInterval(kBusyInterval);
+  ResumeTimer resume(Timer1, kPollInterval);  // the next tick comes a full interval after this one
+
+  if (!LoadFeedbackFile(FileSystem(), SharedStore().ProgramDir, Feedback)) return;
+  RefreshCharTypeCaptions();
+  if (!(Feedback.FeedbackStamp > LastSaveTime)) return;
+
+  const auto& values = Feedback.FeedbackValues;
+  ComboBox1.SetText(values[0]);
+  ComboBox2.SetText(values[1]);
+  ComboBox3.SetText(values[2]);
+  // A box that stays checked is unchecked and checked again: its handler runs twice.
+  CheckBox1.SetChecked(false);
+  if (SafeStrToInt(values[3]) != 0) CheckBox1.SetChecked(true);
+  ComboBox5.SetItemIndex(SafeStrToInt(values[4]));
+
+  Selection.SelCharType = ComboBox1.Text();
+  Selection.SelText = ComboBox2.Text();
+  Selection.SelAngle = ComboBox3.Text();
+  Selection.SelVertical = Flag(CheckBox1);
+  Selection.SelBasePoint = ComboBox5.ItemIndex();
+  SaveSettings();
+  LastSaveTime = env_.Now();
+}
+
+}  // namespace k208

@@ -1,0 +1,114 @@
+#pragma once
+// The palette: the program's main window. It shows the current choice, writes k208.dat
+// at every change, polls k208.ini once a second and keeps the presets in the PresetFile.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "settings/FeedbackFile.h"
+#include "settings/FileAccess.h"
+#include "settings/PresetFile.h"
+#include "settings/Unit2z.h"
+#include "vcl/Button.h"
+#include "vcl/CheckBox.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Form.h"
+#include "vcl/Label.h"
+#include "vcl/Timer.h"
+#include "vcl/Window.h"
+
+namespace k208 {
+
+// What the palette takes from its surroundings. Default() is the running program's;
+// tests replace parts of it (a folder of their own, a clock they set).
+struct PaletteEnvironment {
+  // The executable's full path (code page 932): the program folder and the PresetFile's
+  // name follow from it.
+  std::string ExePath;
+  // The local date-time as a date serial.
+  std::function<double()> Now;
+  // Visible, unowned top-level windows carrying caption, those in leaveOut not counted.
+  std::function<int(std::string_view caption, std::span<const HWND> leaveOut)> CountWindows;
+  FileAccess* Files = nullptr;  // nullptr: the process's k208::Files()
+  // As the system reports it; the default editor path is made from it.
+  std::string WindowsFolder;
+  SettingsStore* Store = nullptr;  // nullptr: the process's k208::Store
+
+  static PaletteEnvironment Default();
+};
+
+class TForm1 : public vcl::Form {
+ public:
+  explicit TForm1(PaletteEnvironment env = PaletteEnvironment::Default());
+
+  // The settings dialog's window: its position is read from and written to the
+  // PresetFile. Without one the positions read are written back as they were.
+  void SetDialog(vcl::Form* dialog) { dialog_ = dialog; }
+
+  // The settings dialog, as Button1Click opens it: hands the dialog the current texts
+  // (Selection), shows it modally and tells whether it was closed with OK. Unset, the
+  // button only restarts the timer.
+  std::function<bool()> OpenSettings;
+
+  // Controls.
+  vcl::Panel Panel1, Panel2, Panel3;
+  vcl::Label Label1, Label2, Label3, Label5, Label7;
+  vcl::ComboBox ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox6;
+  vcl::DropDownList ComboBox5;
+  vcl::CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4;
+  vcl::Button Button1, Button2;
+  vcl::Timer Timer1{*this};
+
+  // State.
+  std::string SettingsPath;
+  CurrentSelection Selection;
+  FeedbackState Feedback;  // FeedbackAge, FeedbackStamp, FeedbackValues, CharTypeSizes
+  double LastSaveTime = 0.0;
+  int32_t TwinCount = 0;
+
+  // Start-up and shut-down.
+  void FormShow();
+  void FormClose();
+  void CountTwinWindows();
+  std::string PresetFilePath() const;
+
+  // The window.
+  void ArrangePalette();
+  void ShowSelection();
+  void RefreshCharTypeCaptions();
+
+  // Handlers.
+  void Button1Click();
+  void Button2Click();
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void ComboBox3Change();
+  void ComboBox4Change();
+  void ComboBox6Change();
+  void ComboBox5Select();
+  void CheckBox1Click();
+  void CheckBox2Click();
+  void CheckBox3Click();
+  void CheckBox4Click();
+  void Timer1Timer();
+
+ private:
+  void BuildControls();
+  // The four steps of every change handler: timer off, store, save, timer on.
+  void StoreChange(const std::function<void()>& store);
+  void SaveSettings();
+  void ApplyPositions(const ReadPositions& read);
+  vcl::Control& ControlNamed(std::string_view name);
+  FileAccess& FileSystem();
+  SettingsStore& SharedStore();
+
+  PaletteEnvironment env_;
+  vcl::Form* dialog_ = nullptr;
+  // The dialog's position as read, for a palette without a dialog window.
+  int32_t dialogLeft_ = 0;
+  int32_t dialogTop_ = 0;
+};
+
+}  // namespace k208

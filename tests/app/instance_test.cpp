@@ -1,0 +1,164 @@
+// The single-instance guard with real windows and real k208z.exe processes. These tests
+// show windows carrying the program's title, so CTest runs them one at a time.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Unit1z.h"
+#include "platform/Cp932.h"
+#include "platform/WinFileAccess.h"
+#include "platform/WindowList.h"
+#include "settings/PresetFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/Texts.h"
+#include "tests/support/TempFolder.h"
+
+namespace k208 {
+namespace {
+
+const std::wstring kTitle = Wide(text::kTitle);
+
+TEST(Guard, AnInstanceLeavesOutItsOwnWindowsAndCountsItselfOnce) {
+  test::TempFolder folder;
+  SettingsStore store;
+  PaletteEnvironment env = PaletteEnvironment::Default();
+  env.ExePath = folder.Path("k208z.exe");
+  env.Files = &WinFiles();
+  env.Store = &store;
+  TForm1 form(env);
+  // Its dialog visible and unowned as well: still one of its own windows.
+  vcl::Form dialog;
+  dialog.CreateForm(kTitle, 500, 400, 300, 200, {});
+  dialog.SetVisible(true);
+  form.SetDialog(&dialog);
+
+  form.Show();
+  ASSERT_TRUE(form.Visible());
+  EXPECT_EQ(form.TwinCount, 1);
+  form.CountTwinWindows();
+  EXPECT_EQ(form.TwinCount, 1);
+
+  // Another program's window with exactly the title counts.
+  vcl::Form other;
+  other.CreateForm(kTitle, 10, 10, 100, 50, {});
+  other.SetVisible(true);
+  form.CountTwinWindows();
+  EXPECT_EQ(form.TwinCount, 2);
+}
+
+// Z:\… for a Unix path under Wine; a Windows path only gets its separators turned.
+std::wstring WindowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return std::wstring(path.begin(), path.end());
+}
+
+struct WindowSearch {
+  DWORD ProcessId;
+  HWND Found = nullptr;
+};
+
+HWND PaletteOf(DWORD processId) {
+  WindowSearch search{processId};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<WindowSearch*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == s.ProcessId && IsWindowVisible(window) && !GetWindow(window, GW_OWNER) &&
+            WindowCaption(window) == text::kTitle) {
+          s.Found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// A k208z.exe process started in a folder; ended at the latest with the test.
+class Process {
+ public:
+  Process(const std::wstring& exe, const std::wstring& folder) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              folder.c_str(), &startup, &info_) != FALSE;
+  }
+  ~Process() {
+    if (!started_) return;
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 1);
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool Started() const { return started_; }
+  DWORD Id() const { return info_.dwProcessId; }
+  // Waits until the process waits for input: its start-up step is done.
+  bool Idle() const { return WaitForInputIdle(info_.hProcess, 60000) == 0; }
+  // The exit code once it has ended, or nothing within the time.
+  std::optional<DWORD> Ended(DWORD milliseconds = 60000) const {
+    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+  bool started_ = false;
+};
+
+TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsClose) {
+  test::TempFolder folder;
+  const std::string exe = folder.Path("k208z.exe");
+  std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(exe));
+  const std::wstring dir = Wide(folder.Dir());
+
+  Process first(Wide(exe), dir);
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(first.Idle());
+  const HWND palette = PaletteOf(first.Id());
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"k208z.exe"});
+
+  // Files the second one would change if it read or saved anything: a SettingsFile that
+  // fails to read (it would be deleted) and a PresetFile (it would be rewritten).
+  CurrentSelection selection;
+  SettingsStore values;
+  values.ImageWidth = 123.25;
+  std::string settings = ComposeSettingsFile(selection, values);
+  settings.replace(settings.find("123.25"), 6, "1e400");
+  test::WriteFileBytes(folder.Path("k208.dat"), settings);
+  test::WriteFileBytes(folder.Path("k208z.dat"), "not yet saved\r\n");
+
+  Process second(Wide(exe), dir);
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Ended(), std::optional<DWORD>(0));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"k208.dat", "k208z.dat", "k208z.exe"}));
+  EXPECT_EQ(test::ReadFileBytes(folder.Path("k208.dat")), settings);
+  EXPECT_EQ(test::ReadFileBytes(folder.Path("k208z.dat")), "not yet saved\r\n");
+
+  RECT where{};
+  GetWindowRect(palette, &where);
+  PostMessageW(palette, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.Ended(), std::optional<DWORD>(0));
+  SettingsStore read;
+  ReadPositions positions{};
+  EXPECT_EQ(LoadPresetFile(WinFiles(), folder.Path("k208z.dat"), read, positions),
+            PresetLoad::Read);
+  EXPECT_EQ(positions[0], where.left);
+  EXPECT_EQ(positions[1], where.top);
+}
+
+}  // namespace
+}  // namespace k208

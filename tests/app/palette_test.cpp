@@ -1,0 +1,720 @@
+// The palette in-process: each test starts a hidden TForm1 in a folder of its own, drives
+// its controls through their window messages and reads k208.dat right after each message
+// returns. Writes are counted by the files decorator (one temporary file per save).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Unit1z.h"
+#include "platform/Cp932.h"
+#include "platform/WinFileAccess.h"
+#include "resources/PaletteLayout.h"
+#include "settings/MyFunc.h"
+#include "settings/PresetFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/Texts.h"
+#include "tests/support/FaultyFiles.h"
+#include "tests/support/Sjis.h"
+#include "tests/support/TempFolder.h"
+
+namespace k208 {
+namespace {
+
+using test::Sjis;
+
+constexpr double kStart = 45000.5;  // the clock at start-up; a file's "45000.5" equals it
+constexpr char kWindows[] = "C:\\WINDOWS";
+const std::string kUnspecified(text::kUnspecified);
+
+// The palette's own copies of a character type 3 entry, before and after the CAD's sizes
+// (5, 5, 0.5, colour 3) reached it.
+const std::string kType3 = Sjis("[3],W=2,H=2,D=0,(1),\"ＭＳ ゴシック\",斜,-");
+const std::string kType3Refreshed = Sjis("[3],W=5,H=5,D=0.5,(3),\"ＭＳ ゴシック\",斜,-");
+constexpr CharTypeSize kType3Sizes{5, 5, 0.5, 3};
+
+CurrentSelection Defaults() {
+  CurrentSelection selection;
+  SettingsStore store;
+  ApplySelectionDefaults(selection, store, kWindows);
+  return selection;
+}
+
+// As the user types: each character reaches the combo box's edit field.
+void Type(vcl::ComboBox& box, std::wstring_view keys) {
+  for (wchar_t key : keys) SendMessageW(box.EditHandle(), WM_CHAR, key, 0);
+}
+
+// As the user's choice from the list: the selection moves, then the box tells its parent.
+void Choose(vcl::ComboBoxBase& box, int index) {
+  SendMessageW(box.Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(GetParent(box.Handle()), WM_COMMAND, MAKEWPARAM(box.Id(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(box.Handle()));
+}
+
+std::pair<DWORD, DWORD> EditSelection(const vcl::ComboBox& box) {
+  DWORD start = 0, end = 0;
+  SendMessageW(box.EditHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return {start, end};
+}
+
+// The controls of this layer under root, by name.
+std::map<std::string, vcl::Control*> ControlsOf(HWND root) {
+  std::map<std::string, vcl::Control*> controls;
+  EnumChildWindows(
+      root,
+      [](HWND child, LPARAM param) -> BOOL {
+        if (vcl::Control* control = vcl::Control::FromHandle(child))
+          (*reinterpret_cast<std::map<std::string, vcl::Control*>*>(param))[control->Name] =
+              control;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  return controls;
+}
+
+void PutOnClipboard(HWND owner, std::wstring_view text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  auto* chars = static_cast<wchar_t*>(GlobalLock(data));
+  text.copy(chars, text.size());
+  chars[text.size()] = L'\0';
+  GlobalUnlock(data);
+  SetClipboardData(CF_UNICODETEXT, data);
+  CloseClipboard();
+}
+
+struct Feedback {
+  std::string Stamp;
+  std::array<std::string, 5> Values;
+  CharTypeSizeTable Sizes{};
+};
+
+class PaletteTest : public ::testing::Test {
+ protected:
+  PaletteTest() : files_(WinFiles()) { dialog_.CreateForm(L"dialog", 500, 400, 300, 200, {}); }
+
+  // Starts the palette as the program does, but hidden: FormShow without showing.
+  TForm1& Start() {
+    PaletteEnvironment env;
+    env.ExePath = folder_.Path("k208z.exe");
+    env.Now = [this] { return now_; };
+    env.CountWindows = [this](std::string_view, std::span<const HWND>) { return others_; };
+    env.Files = &files_;
+    env.WindowsFolder = kWindows;
+    env.Store = &store_;
+    form_ = std::make_unique<TForm1>(env);
+    form_->SetDialog(&dialog_);
+    form_->FormShow();
+    return *form_;
+  }
+
+  int Writes() const { return files_.Calls.CreateTemp; }
+
+  CurrentSelection Saved() {
+    CurrentSelection selection;
+    SettingsStore scratch;
+    EXPECT_EQ(LoadSettingsFile(WinFiles(), folder_.Path("k208.dat"), kWindows, selection, scratch),
+              SettingsLoad::Read);
+    return selection;
+  }
+
+  void WriteSettings(const CurrentSelection& selection) {
+    SettingsStore store;
+    store.ImageWidth = 100;
+    store.EditorPath = "C:\\WINDOWS\\NOTEPAD.EXE";
+    ASSERT_EQ(SaveSettingsFile(WinFiles(), folder_.Path("k208.dat"), selection, store),
+              SaveOutcome::Written);
+  }
+
+  void WritePresets(const SettingsStore& store, WindowPositions positions = {196, 102, 500, 400}) {
+    ASSERT_EQ(SavePresetFile(WinFiles(), folder_.Path("k208z.dat"), positions, store),
+              SaveOutcome::Written);
+  }
+
+  void WriteFeedback(const Feedback& feedback) {
+    std::string text;
+    for (int i = 1; i <= 10; ++i) {
+      const CharTypeSize& row = feedback.Sizes[static_cast<size_t>(i)];
+      for (const std::string& line : {FormatReal(row.Width), FormatReal(row.Height),
+                                      FormatReal(row.Spacing), FormatInteger(row.Color)})
+        text += line + "\r\n";
+    }
+    for (int i = 41; i <= 46; ++i) text += "\r\n";
+    text += feedback.Stamp + "\r\n";
+    for (const std::string& value : feedback.Values) text += value + "\r\n";
+    test::WriteFileBytes(folder_.Path("k208.ini"), text);
+  }
+
+  // One tick; after every tick the timer polls again a second later.
+  void Tick() {
+    form_->Timer1Timer();
+    EXPECT_TRUE(form_->Timer1.Enabled());
+    EXPECT_EQ(form_->Timer1.Interval(), 1000u);
+  }
+
+  test::TempFolder folder_;
+  test::FaultyFiles files_;
+  SettingsStore store_;
+  double now_ = kStart;
+  int others_ = 0;  // windows of other instances the guard finds
+  vcl::Form dialog_;
+  std::unique_ptr<TForm1> form_;
+};
+
+// ---- Layout ----
+
+TEST_F(PaletteTest, StartsWithoutFilesAsARowAtItsDesignPlaceWithEveryControlFromTheTable) {
+  TForm1& form = Start();
+  EXPECT_EQ(form.ClientWidth(), 1003);
+  EXPECT_EQ(form.ClientHeight(), 43);
+  EXPECT_EQ(form.Left(), 196);
+  EXPECT_EQ(form.Top(), 102);
+  const std::map<std::string, vcl::Control*> controls = ControlsOf(form.Handle());
+  for (const layout::ControlSpec& spec : layout::kPaletteLayout) {
+    const auto found = controls.find(std::string(spec.Name));
+    ASSERT_NE(found, controls.end()) << spec.Name;
+    const vcl::Control& control = *found->second;
+    const HWND parent =
+        spec.Parent.empty() ? form.Handle() : controls.at(std::string(spec.Parent))->Handle();
+    EXPECT_EQ(GetParent(control.Handle()), parent) << spec.Name;
+    if (spec.Kind == layout::Kind::Panel) continue;  // placed by ArrangePalette
+    EXPECT_EQ(control.GetBounds(), (vcl::Bounds{spec.Left, spec.Top, spec.Width, spec.Height}))
+        << spec.Name;
+    if (!spec.Caption.empty()) {
+      EXPECT_EQ(Wide(control.Text()), spec.Caption) << spec.Name;
+    }
+  }
+  for (vcl::ComboBox* box :
+       {&form.ComboBox1, &form.ComboBox2, &form.ComboBox3, &form.ComboBox4, &form.ComboBox6}) {
+    ASSERT_EQ(box->ItemCount(), 1);
+    EXPECT_EQ(box->Item(0), kUnspecified);
+  }
+  ASSERT_EQ(form.ComboBox5.ItemCount(), 9);
+  EXPECT_EQ(form.ComboBox5.Item(8), Sjis("右上"));
+  EXPECT_EQ(form.ComboBox5.ItemIndex(), 0);
+  EXPECT_EQ(form.Text(), text::kTitle);
+  EXPECT_EQ(form.Timer1.Interval(), 1000u);
+  EXPECT_TRUE(form.Timer1.Enabled());
+}
+
+struct Arrangement {
+  int ClientWidth, ClientHeight;
+  std::array<vcl::Bounds, 3> Panels;
+};
+const Arrangement kRow{1003, 43, {{{0, 0, 417, 43}, {417, 0, 417, 43}, {834, 0, 169, 43}}}};
+const Arrangement kColumn{417, 129, {{{0, 0, 417, 43}, {0, 43, 417, 43}, {0, 86, 169, 43}}}};
+
+void ExpectArrangement(TForm1& form, const Arrangement& expected, int left, int top) {
+  EXPECT_EQ(form.ClientWidth(), expected.ClientWidth);
+  EXPECT_EQ(form.ClientHeight(), expected.ClientHeight);
+  EXPECT_EQ(form.Panel1.GetBounds(), expected.Panels[0]);
+  EXPECT_EQ(form.Panel2.GetBounds(), expected.Panels[1]);
+  EXPECT_EQ(form.Panel3.GetBounds(), expected.Panels[2]);
+  EXPECT_EQ(form.Left(), left) << "the top-left corner stays";
+  EXPECT_EQ(form.Top(), top);
+}
+
+struct LayoutCase {
+  int32_t ScreenType;
+  const Arrangement* Expected;
+  int32_t OtherScreenType;
+  const Arrangement* Other;
+};
+
+class LayoutTest : public PaletteTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, ArrangesByScreenTypeKeepingTheCornerAndTheTexts) {
+  const LayoutCase& c = GetParam();
+  SettingsStore presets;
+  presets.ScreenType = c.ScreenType;
+  presets.TextList.Entries = {"first", "second"};
+  WritePresets(presets, {300, 200, 500, 400});
+  TForm1& form = Start();
+  ExpectArrangement(form, *c.Expected, 300, 200);
+  EXPECT_EQ(form.ComboBox2.ItemCount(), 3);
+  EXPECT_EQ(form.ComboBox2.Item(2), "second");
+
+  Type(form.ComboBox2, L"zz");
+  store_.ScreenType = c.OtherScreenType;
+  store_.TextList.Entries = {"third"};
+  const int writes = Writes();
+  form.ArrangePalette();
+  ExpectArrangement(form, *c.Other, 300, 200);
+  EXPECT_EQ(form.ComboBox2.Text(), "zz") << "a refill keeps the shown text";
+  EXPECT_EQ(form.ComboBox1.Text(), kUnspecified);
+  ASSERT_EQ(form.ComboBox2.ItemCount(), 2);
+  EXPECT_EQ(form.ComboBox2.Item(1), "third");
+  EXPECT_EQ(Writes(), writes) << "a refill runs no handler";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenTypes, LayoutTest,
+    ::testing::Values(LayoutCase{0, &kRow, 1, &kColumn}, LayoutCase{1, &kColumn, 0, &kRow},
+                      LayoutCase{2, &kColumn, 0, &kRow}, LayoutCase{-1, &kColumn, 0, &kRow}),
+    [](const auto& info) {
+      const int32_t type = info.param.ScreenType;
+      return "ScreenType" + (type < 0 ? "Minus" + std::to_string(-type) : std::to_string(type));
+    });
+
+// ---- Typing, choosing, pasting ----
+
+struct Key {
+  wchar_t Char;
+  const char* Shown;  // UTF-8
+  DWORD SelStart, SelEnd;
+};
+
+struct TypingCase {
+  const char* Name;
+  std::vector<const char*> TextList;  // UTF-8
+  std::vector<Key> Keys;
+};
+
+class TypingTest : public PaletteTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingTest, StoresAndWritesTheShownTextAtEveryKey) {
+  const TypingCase& c = GetParam();
+  SettingsStore presets;
+  for (const char* entry : c.TextList) presets.TextList.Entries.push_back(Sjis(entry));
+  WritePresets(presets);
+  TForm1& form = Start();
+  ASSERT_EQ(Writes(), 0);
+
+  int keys = 0;
+  for (const Key& key : c.Keys) {
+    Type(form.ComboBox2, std::wstring(1, key.Char));
+    ++keys;
+    SCOPED_TRACE(key.Shown);
+    EXPECT_EQ(Writes(), keys) << "one write per key";
+    EXPECT_EQ(form.ComboBox2.Text(), Sjis(key.Shown));
+    EXPECT_EQ(EditSelection(form.ComboBox2), std::make_pair(key.SelStart, key.SelEnd));
+    EXPECT_EQ(form.Selection.SelText, Sjis(key.Shown));
+    EXPECT_EQ(Saved().SelText, Sjis(key.Shown));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypingTest,
+    ::testing::Values(TypingCase{"NoEntryBegunWithTheText",
+                                 {"xyz", "bcd"},
+                                 {{'a', "a", 1, 1}, {'b', "ab", 2, 2}, {'c', "abc", 3, 3}}},
+                      TypingCase{"CompletesToTheFirstEntryInItsOwnLetterCase",
+                                 {"Zero", "Hello World", "help"},
+                                 {{'h', "Hello World", 1, 11},
+                                  {'E', "Hello World", 2, 11},
+                                  {'L', "Hello World", 3, 11},
+                                  {'P', "help", 4, 4}}},
+                      TypingCase{"BackspaceDoesNotComplete",
+                                 {"Hello"},
+                                 {{'h', "Hello", 1, 5}, {'\b', "H", 1, 1}, {'\b', "", 0, 0}}},
+                      TypingCase{
+                          "CompletesJapanese", {"文字の作図"}, {{L'文', "文字の作図", 1, 5}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PaletteTest, AChoiceFromTheListStoresTheChosenItem) {
+  SettingsStore presets;
+  presets.AngleList.Entries = {"0", "90"};
+  WritePresets(presets);
+  CurrentSelection loaded = Defaults();
+  loaded.SelAngle = "45";
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  EXPECT_EQ(form.ComboBox3.Text(), "45");
+
+  Choose(form.ComboBox3, 0);
+  EXPECT_EQ(Saved().SelAngle, kUnspecified) << "(無指定) is an ordinary text";
+  // The arrow keys choose too; the edit field shows the item only after the box has
+  // told its parent, so the handler must take the item itself.
+  SendMessageW(form.ComboBox3.EditHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Saved().SelAngle, "0");
+  SendMessageW(form.ComboBox3.EditHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Saved().SelAngle, "90");
+  EXPECT_EQ(form.Selection.SelAngle, "90");
+  EXPECT_EQ(Writes(), 3);
+}
+
+TEST_F(PaletteTest, APastedLineBreakIsDropped) {
+  TForm1& form = Start();
+  PutOnClipboard(form.Handle(), L"ab\r\ncd\n");
+  Type(form.ComboBox2, L"\x16");  // Ctrl+V
+  EXPECT_EQ(Saved().SelText, "abcd");
+  EXPECT_EQ(form.ComboBox2.Text(), "abcd");
+  // A line break that reached the edit field another way is dropped at the next change.
+  SendMessageW(form.ComboBox2.EditHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x\r\ny"));
+  SendMessageW(form.ComboBox2.EditHandle(), EM_SETSEL, 100, 100);
+  Type(form.ComboBox2, L"z");
+  EXPECT_EQ(Saved().SelText, "xyz");
+  EXPECT_EQ(form.ComboBox2.Text(), "xyz");
+  EXPECT_EQ(EditSelection(form.ComboBox2), std::make_pair(DWORD{3}, DWORD{3}));
+  EXPECT_EQ(Writes(), 2);
+}
+
+// ---- Start-up ----
+
+class BasePointTest : public PaletteTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(BasePointTest, OutOfRangeShowsNoSelectionAndKeepsTheValueUntilChosen) {
+  CurrentSelection loaded = Defaults();
+  loaded.SelBasePoint = GetParam();
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  EXPECT_EQ(form.ComboBox5.ItemIndex(), -1);
+  EXPECT_EQ(form.ComboBox5.Text(), "");
+  EXPECT_EQ(form.Selection.SelBasePoint, GetParam());
+  EXPECT_EQ(Writes(), 0);
+
+  SendMessageW(form.CheckBox2.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(Saved().SelUnderline, 1);
+  EXPECT_EQ(Saved().SelBasePoint, GetParam());
+  Choose(form.ComboBox5, 3);
+  EXPECT_EQ(Saved().SelBasePoint, 3);
+  EXPECT_EQ(Writes(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaded, BasePointTest, ::testing::Values(9, -1));
+
+struct FlagsCase {
+  std::array<int32_t, 4> Loaded;
+  int Writes;
+  std::array<int32_t, 4> Stored;
+};
+
+class StartFlagsTest : public PaletteTest, public ::testing::WithParamInterface<FlagsCase> {};
+
+TEST_P(StartFlagsTest, EachFlagOnRewritesTheFileOnceAndIsStoredAsOne) {
+  const FlagsCase& c = GetParam();
+  CurrentSelection loaded = Defaults();
+  loaded.SelCharType = "[0]";
+  loaded.SelText = Sjis(" 文字");
+  loaded.SelAngle = "30";
+  loaded.SelSpacing = "1,2";
+  loaded.SelMargin = "0,0,0,0";
+  loaded.SelBasePoint = 4;
+  loaded.SelVertical = c.Loaded[0];
+  loaded.SelUnderline = c.Loaded[1];
+  loaded.SelOverline = c.Loaded[2];
+  loaded.SelSideLines = c.Loaded[3];
+  WriteSettings(loaded);
+  TForm1& form = Start();
+
+  EXPECT_EQ(Writes(), c.Writes);
+  CurrentSelection expected = loaded;
+  expected.SelVertical = c.Stored[0];
+  expected.SelUnderline = c.Stored[1];
+  expected.SelOverline = c.Stored[2];
+  expected.SelSideLines = c.Stored[3];
+  EXPECT_EQ(form.Selection, expected);
+  if (c.Writes > 0) {
+    EXPECT_EQ(Saved(), expected);
+  }
+  const vcl::CheckBox* boxes[] = {&form.CheckBox1, &form.CheckBox2, &form.CheckBox3,
+                                  &form.CheckBox4};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(boxes[i]->Checked(), c.Stored[i] == 1) << i;
+  EXPECT_EQ(form.ComboBox1.Text(), "[0]");
+  EXPECT_EQ(form.ComboBox2.Text(), Sjis(" 文字"));
+  EXPECT_EQ(form.ComboBox3.Text(), "30");
+  EXPECT_EQ(form.ComboBox4.Text(), "1,2");
+  EXPECT_EQ(form.ComboBox6.Text(), "0,0,0,0");
+  EXPECT_EQ(form.ComboBox5.ItemIndex(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, StartFlagsTest,
+                         ::testing::Values(FlagsCase{{0, 0, 0, 0}, 0, {0, 0, 0, 0}},
+                                           FlagsCase{{1, 0, 0, 0}, 1, {1, 0, 0, 0}},
+                                           FlagsCase{{0, 2, 0, 1}, 2, {0, 1, 0, 1}},
+                                           FlagsCase{{1, -1, 1, 1}, 4, {1, 1, 1, 1}}));
+
+// ---- Feedback synchronisation ----
+
+TEST_F(PaletteTest, ATickWithoutAFeedbackFileDoesNothing) {
+  Start();
+  Tick();
+  Tick();
+  EXPECT_EQ(files_.Calls.OpenRead, 0);
+  EXPECT_EQ(Writes(), 0);
+}
+
+struct FeedbackStampCase {
+  const char* Name;
+  const char* Stamp;
+  bool Adopted;
+};
+
+class FeedbackStampTest : public PaletteTest,
+                          public ::testing::WithParamInterface<FeedbackStampCase> {};
+
+TEST_P(FeedbackStampTest, RefreshesTheSizesAndAdoptsOnlyALaterStamp) {
+  SettingsStore presets;
+  presets.CharTypeList.Entries = {kType3};
+  WritePresets(presets);
+  TForm1& form = Start();
+  const CurrentSelection before = form.Selection;
+  Feedback feedback{GetParam().Stamp,
+                    {Sjis("[3],W=1,H=1,D=0,(1),\"ＭＳ 明朝\",-,-"), Sjis("文字"), "30", "1", "4"}};
+  feedback.Sizes[3] = kType3Sizes;
+  WriteFeedback(feedback);
+  now_ = kStart + 1;  // the moment of the tick
+
+  Tick();
+  EXPECT_EQ(form.ComboBox1.Item(1), kType3Refreshed);
+  EXPECT_EQ(store_.CharTypeList.Entries[0], kType3) << "the list itself is never refreshed";
+  if (GetParam().Adopted) {
+    CurrentSelection expected = before;
+    expected.SelCharType = feedback.Values[0];  // as the file holds it, not refreshed
+    expected.SelText = feedback.Values[1];
+    expected.SelAngle = "30";
+    expected.SelVertical = 1;
+    expected.SelBasePoint = 4;
+    EXPECT_EQ(form.Selection, expected);
+    EXPECT_EQ(Saved(), expected);
+    EXPECT_EQ(form.ComboBox1.Text(), feedback.Values[0]);
+    EXPECT_TRUE(form.CheckBox1.Checked());
+    EXPECT_EQ(Writes(), 2) << "CheckBox1's handler, then the adoption";
+    EXPECT_EQ(form.LastSaveTime, kStart + 1);
+  } else {
+    EXPECT_EQ(form.Selection, before);
+    EXPECT_EQ(Writes(), 0);
+    EXPECT_EQ(form.LastSaveTime, kStart);
+  }
+
+  const int writes = Writes();
+  Tick();
+  EXPECT_EQ(Writes(), writes) << "an unchanged file is not read again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, FeedbackStampTest,
+                         ::testing::Values(FeedbackStampCase{"Equal", "45000.5", false},
+                                           FeedbackStampCase{"Later", "45000.50001", true},
+                                           FeedbackStampCase{"Earlier", "45000.4", false},
+                                           FeedbackStampCase{"NotANumber", "not a number", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct VerticalCase {
+  int32_t Loaded;
+  const char* Value;
+  int Writes;  // during the tick
+  bool Checked;
+};
+
+class VerticalTest : public PaletteTest, public ::testing::WithParamInterface<VerticalCase> {};
+
+TEST_P(VerticalTest, AdoptionUnchecksThenChecksCheckBox1) {
+  const VerticalCase& c = GetParam();
+  CurrentSelection loaded = Defaults();
+  loaded.SelVertical = c.Loaded;
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  files_.Calls = {};
+  WriteFeedback({"45001", {"[0]", "text", "90", c.Value, "0"}});
+  Tick();
+  EXPECT_EQ(Writes(), c.Writes);
+  EXPECT_EQ(form.CheckBox1.Checked(), c.Checked);
+  const CurrentSelection saved = Saved();
+  EXPECT_EQ(saved.SelVertical, c.Checked ? 1 : 0);
+  EXPECT_EQ(saved.SelText, "text") << "the last write holds the adopted values";
+  EXPECT_EQ(saved.SelAngle, "90");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VerticalTest,
+                         ::testing::Values(VerticalCase{1, "1", 3, true},  // stays checked
+                                           VerticalCase{0, "0", 1, false},
+                                           VerticalCase{1, "0", 2, false},
+                                           VerticalCase{0, "7", 2, true},
+                                           VerticalCase{0, "x", 1, false}));
+
+struct BasePointValueCase {
+  const char* Value;
+  int32_t Stored;
+};
+
+class AdoptedBasePointTest : public PaletteTest,
+                             public ::testing::WithParamInterface<BasePointValueCase> {};
+
+TEST_P(AdoptedBasePointTest, OutsideZeroToEightSelectsNothingAndStoresMinusOne) {
+  TForm1& form = Start();
+  WriteFeedback({"45001", {"", "", "", "0", GetParam().Value}});
+  Tick();
+  EXPECT_EQ(form.ComboBox5.ItemIndex(), GetParam().Stored);
+  EXPECT_EQ(Saved().SelBasePoint, GetParam().Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AdoptedBasePointTest,
+                         ::testing::Values(BasePointValueCase{"9", -1},
+                                           BasePointValueCase{"-1", -1}, BasePointValueCase{"8", 8},
+                                           BasePointValueCase{"abc", 0}));
+
+TEST_F(PaletteTest, RefreshCharTypeCaptionsRebuildsTypesOneToTenOnly) {
+  const std::string type0 = Sjis("[0],W=3.5,H=3.5,D=0.5,(2),\"ＭＳ 明朝\",-,太");
+  SettingsStore presets;
+  presets.CharTypeList.Entries = {kType3, type0, "[03],W=1", "[11],W=2"};
+  WritePresets(presets);
+  CurrentSelection loaded = Defaults();
+  loaded.SelCharType = kType3;
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  form.Feedback.CharTypeSizes[3] = kType3Sizes;
+
+  form.RefreshCharTypeCaptions();
+  const std::vector<std::string> expected = {kUnspecified, kType3Refreshed, type0,
+                                             Sjis("[3],W=5,H=5,D=0.5,(3),\"ＭＳ ゴシック\",-,-"),
+                                             "[11],W=2"};
+  ASSERT_EQ(form.ComboBox1.ItemCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(form.ComboBox1.Item(i), expected[i]) << i;
+  EXPECT_EQ(form.ComboBox1.Text(), kType3Refreshed);
+  EXPECT_EQ(form.Selection.SelCharType, kType3) << "no handler ran";
+  EXPECT_EQ(Writes(), 0);
+  EXPECT_EQ(store_.CharTypeList.Entries, presets.CharTypeList.Entries);
+}
+
+// ---- The settings button ----
+
+class SettingsButtonTest : public PaletteTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsButtonTest, KeepsTheTimerOffWhileOpenAndActsOnlyOnOk) {
+  const bool accepted = GetParam();
+  SettingsStore presets;
+  presets.CharTypeList.Entries = {kType3};
+  WritePresets(presets);
+  CurrentSelection loaded = Defaults();
+  loaded.SelCharType = kType3;
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  form.Timer1.SetInterval(5000);
+  bool timerWasOff = false;
+  form.OpenSettings = [&] {
+    timerWasOff = !form.Timer1.Enabled();
+    store_.ScreenType = 1;
+    store_.ImageWidth = 12.5;
+    return accepted;
+  };
+
+  form.Button1.Click();
+  EXPECT_TRUE(timerWasOff);
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(form.Timer1.Interval(), 1000u);
+  EXPECT_EQ(form.ClientHeight(), accepted ? 129 : 43);
+  EXPECT_EQ(Writes(), accepted ? 1 : 0);
+  // Before any FeedbackFile the CAD's sizes are all 0.
+  EXPECT_EQ(form.ComboBox1.Text(),
+            accepted ? Sjis("[3],W=0,H=0,D=0,(0),\"ＭＳ ゴシック\",斜,-") : kType3);
+  EXPECT_EQ(form.Selection.SelCharType, kType3);
+}
+
+INSTANTIATE_TEST_SUITE_P(OkOrCancel, SettingsButtonTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "Ok" : "Cancel");
+});
+
+// ---- Shut-down and the guard ----
+
+enum class CloseBy { Button2, CloseMessage, SystemMenu, EndOfSession };
+
+std::string CloseByName(CloseBy way) {
+  switch (way) {
+    case CloseBy::Button2:
+      return "Button2";
+    case CloseBy::CloseMessage:
+      return "CloseMessage";
+    case CloseBy::SystemMenu:
+      return "SystemMenu";
+    case CloseBy::EndOfSession:
+      return "EndOfSession";
+  }
+  return "?";
+}
+
+class CloseTest : public PaletteTest, public ::testing::WithParamInterface<CloseBy> {};
+
+TEST_P(CloseTest, EveryWayOfClosingSavesThePresetsOnceAndClearsTheLists) {
+  SettingsStore presets;
+  presets.ScreenType = 1;
+  presets.TextList.Entries = {"a", "", "c"};
+  presets.MarginList.Entries = {"1,1,1,1"};
+  WritePresets(presets, {250, 150, 40, 30});
+  TForm1& form = Start();
+  EXPECT_EQ(dialog_.Left(), 40);
+  EXPECT_EQ(dialog_.Top(), 30);
+  form.SetPosition(260, 160);
+  files_.Calls = {};
+
+  switch (GetParam()) {
+    case CloseBy::Button2:
+      form.Button2.Click();
+      break;
+    case CloseBy::CloseMessage:
+      PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+      break;
+    case CloseBy::SystemMenu:  // also the close box and Alt+F4
+      PostMessageW(form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case CloseBy::EndOfSession:
+      form.IsMainForm = true;
+      SendMessageW(form.Handle(), WM_ENDSESSION, TRUE, 0);
+      break;
+  }
+  vcl::ProcessPendingMessages();
+
+  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_EQ(Writes(), 1);
+  SettingsStore read;
+  ReadPositions positions{};
+  ASSERT_EQ(LoadPresetFile(WinFiles(), folder_.Path("k208z.dat"), read, positions),
+            PresetLoad::Read);
+  EXPECT_EQ(positions, (ReadPositions{260, 160, 40, 30}));
+  EXPECT_EQ(read.ScreenType, 1);
+  EXPECT_EQ(read.TextList, presets.TextList);
+  EXPECT_EQ(read.MarginList, presets.MarginList);
+  EXPECT_EQ(store_.TextList.Count(), 0);
+  EXPECT_EQ(store_.ScreenType, 0);
+  form.IsMainForm = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
+                         ::testing::Values(CloseBy::Button2, CloseBy::CloseMessage,
+                                           CloseBy::SystemMenu, CloseBy::EndOfSession),
+                         [](const auto& info) { return CloseByName(info.param); });
+
+TEST_F(PaletteTest, ClosedWhileMinimisedItSavesWhereItWillReturnTo) {
+  TForm1& form = Start();
+  form.SetPosition(260, 160);
+  // Shown, so under another caption: the guard of tests running beside this one counts
+  // visible windows with the title.
+  form.SetText("minimised palette");
+  ShowWindow(form.Handle(), SW_SHOWMINNOACTIVE);
+  ASSERT_TRUE(IsIconic(form.Handle()));
+  PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+  vcl::ProcessPendingMessages();
+  SettingsStore read;
+  ReadPositions positions{};
+  ASSERT_EQ(LoadPresetFile(WinFiles(), folder_.Path("k208z.dat"), read, positions),
+            PresetLoad::Read);
+  EXPECT_EQ(positions[0], 260);
+  EXPECT_EQ(positions[1], 160);
+}
+
+TEST_F(PaletteTest, ASecondInstanceClosesAtOnceTouchingNoFile) {
+  WriteSettings(Defaults());
+  WritePresets(SettingsStore{});
+  const std::string settings = test::ReadFileBytes(folder_.Path("k208.dat"));
+  const std::string presets = test::ReadFileBytes(folder_.Path("k208z.dat"));
+  others_ = 1;
+  TForm1& form = Start();
+  EXPECT_EQ(form.TwinCount, 2);
+  vcl::ProcessPendingMessages();  // the close it asked for
+
+  EXPECT_EQ(files_.Calls, test::FileCalls{});
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"k208.dat", "k208z.dat"}));
+  EXPECT_EQ(test::ReadFileBytes(folder_.Path("k208.dat")), settings);
+  EXPECT_EQ(test::ReadFileBytes(folder_.Path("k208z.dat")), presets);
+  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_FALSE(form.Visible());
+}
+
+}  // namespace
+}  // namespace k208
