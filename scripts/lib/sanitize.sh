@@ -9,9 +9,10 @@
 # clang-14 for the compiler, libclang-rt-14-dev for libFuzzer and the sanitizer runtimes.
 k208_packages_fuzz=(clang-14 libclang-rt-14-dev)
 
-# Fatal at the first report, with a stack.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# For the sanitized suite; a report is fatal and comes with a stack. libFuzzer sets its
+# own ASan options, and the builds make every UBSan report fatal.
+k208_asan_options=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1
+k208_ubsan_options=print_stacktrace=1:halt_on_error=1
 
 k208_build_sanitized() {
   local dir=${1:-$k208_root/build/asan}
@@ -20,7 +21,8 @@ k208_build_sanitized() {
   cmake -S "$k208_root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK208_SANITIZE=ON \
     >/dev/null || return 1
   cmake --build "$dir" -j"$(k208_jobs)" || return 1
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j"$(k208_jobs)"
+  ASAN_OPTIONS=$k208_asan_options UBSAN_OPTIONS=$k208_ubsan_options \
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j"$(k208_jobs)"
 }
 
 k208_fuzz_dir=$k208_root/build/fuzz
@@ -55,7 +57,7 @@ k208_fuzz_one() {
   mkdir -p "$work" "$artifacts" "$k208_fuzz_dir/logs"
   [ -d "$src/regressions/$name" ] && dirs+=("$src/regressions/$name")
   [ -d "$src/corpus/$name" ] && dirs+=("$src/corpus/$name")
-  "$k208_fuzz_dir/bin/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" \
+  UBSAN_OPTIONS=$k208_ubsan_options "$k208_fuzz_dir/bin/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$work" "${dirs[@]}" >"$k208_fuzz_dir/logs/$name.log" 2>&1
   echo $? >"$k208_fuzz_dir/logs/$name.rc"
