@@ -18,6 +18,8 @@ k208_packages_windows=(
 )
 # Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page 932.
 k208_wine_locale=ja_JP.UTF-8
+# The native tests also write numbers under a locale whose decimal separator is a comma.
+k208_locales=("$k208_wine_locale" de_DE.UTF-8)
 
 k208_missing() {
   local missing=() p
@@ -68,8 +70,9 @@ k208_ensure_locale() {
 }
 
 k208_install_packages() {
+  local loc
   k208_install "${k208_packages_native[@]}" "${k208_packages_windows[@]}" || return 1
-  k208_ensure_locale "$k208_wine_locale"
+  for loc in "${k208_locales[@]}"; do k208_ensure_locale "$loc" || return 1; done
 }
 
 k208_jobs() { nproc 2>/dev/null || echo 2; }
