@@ -1,0 +1,72 @@
+// preview: the SettingsFile's choice drawn as an SVG.
+#include "settings/CharTypeEntry.h"
+#include "settings/FeedbackFile.h"
+#include "tools/Commands.h"
+#include "tools/PreviewSvg.h"
+#include "tools/ReadOnlyFiles.h"
+
+namespace k208::cadsim {
+namespace {
+
+// A writer that the read overlapped leaves the file changed; read again a few times.
+constexpr int kReadAttempts = 3;
+
+// The CAD's sizes from DIR/k208.ini; nullopt when there is none.
+std::optional<CharTypeSizeTable> CadSizes(const std::string& folder) {
+  ReadOnlyFiles files(SystemFiles());
+  const std::string dir = JoinPath(folder, "");
+  const std::string shown = PathForDisplay(JoinPath(folder, kFeedbackFileName));
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    FeedbackState state;
+    FeedbackLoad outcome = FeedbackLoad::NoFile;
+    LoadFeedbackFile(files, dir, state, &outcome);
+    switch (outcome) {
+      case FeedbackLoad::Read:
+        return state.CharTypeSizes;
+      case FeedbackLoad::NoFile:
+        return std::nullopt;
+      case FeedbackLoad::Raced:
+      case FeedbackLoad::Unchanged:
+        continue;
+      case FeedbackLoad::OpenFailed:
+        throw FileError(shown + ": cannot open: " + files.Reason());
+      case FeedbackLoad::ReadFailed:
+        throw FileError(shown + ": read error: " + files.Reason());
+      case FeedbackLoad::ValueOverflow:
+        throw FileError(shown + ": a size or the time stamp is beyond the range of a number");
+    }
+  }
+  throw FileError(shown + ": kept changing while it was read");
+}
+
+void WriteOutput(const std::string& given, const std::string& svg) {
+  if (given == "-") {
+    if (!Print(Stream::Out, svg, Encoding::Utf8))
+      throw FileError("standard output: cannot be written");
+    return;
+  }
+  const std::optional<std::string> path = PathFromArgument(given);
+  if (!path) throw FileError(given + ": the path cannot be named in code page 932");
+  WriteInPlace(*path, svg, {});
+}
+
+}  // namespace
+
+void RunPreview(const ParsedCommandLine& commandLine, const ToolContext&) {
+  std::optional<std::string> output;
+  for (const auto& [name, value] : commandLine.Options)
+    if (name == "output") output = value;
+  if (!output) throw UsageError("preview needs -o FILE (or -o - for standard output)");
+  const std::string folder = FolderOperand(commandLine);
+
+  const SettingsRead read = ReadSettings(folder, MissingSettings::Fail);
+  PreviewInput input;
+  input.Selection = read.Selection;
+  input.ImageWidth = read.Store.ImageWidth;
+  input.EditorPath = read.Store.EditorPath;
+  const int32_t type = ReadCharTypeEntry(read.Selection.SelCharType).TypeNumber;
+  if (type >= 1 && type <= 10) input.CadSizes = CadSizes(folder);
+  WriteOutput(*output, RenderPreviewSvg(input));
+}
+
+}  // namespace k208::cadsim

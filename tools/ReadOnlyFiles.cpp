@@ -1,0 +1,47 @@
+#include "tools/ReadOnlyFiles.h"
+
+#include "tools/System.h"
+
+namespace k208::cadsim {
+namespace {
+
+class ReasonReader final : public FileReader {
+ public:
+  ReasonReader(std::unique_ptr<FileReader> base, std::string& reason)
+      : base_(std::move(base)), reason_(reason) {}
+
+  long long Read(char* buf, size_t size) override {
+    ClearLastError();
+    const long long n = base_->Read(buf, size);
+    if (n < 0) {
+      reason_ = LastErrorText();
+      if (reason_.empty()) reason_ = "read error";
+    }
+    return n;
+  }
+
+ private:
+  std::unique_ptr<FileReader> base_;
+  std::string& reason_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReader> ReadOnlyFiles::OpenRead(const std::string& path) {
+  reason_.clear();
+  if (IsFolder(path)) {
+    reason_ = "is a folder";
+    return nullptr;
+  }
+  ClearLastError();
+  std::unique_ptr<FileReader> reader = base_.OpenRead(path);
+  if (!reader) {
+    reason_ = LastErrorText();
+    // The standard access refuses anything but a regular file without an errno.
+    if (reason_.empty()) reason_ = "not a regular file";
+    return nullptr;
+  }
+  return std::make_unique<ReasonReader>(std::move(reader), reason_);
+}
+
+}  // namespace k208::cadsim
