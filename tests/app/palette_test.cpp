@@ -204,6 +204,21 @@ TEST_F(PaletteTest, StartsWithoutFilesAsARowAtItsDesignPlaceWithEveryControlFrom
   EXPECT_TRUE(form.Timer1.Enabled());
 }
 
+TEST_F(PaletteTest, TabGoesThroughTheControlsInKeyboardOrder) {
+  TForm1& form = Start();
+  const std::vector<std::string> order = {
+      "ComboBox2", "ComboBox3", "CheckBox1", "ComboBox4", "ComboBox5", "ComboBox6",
+      "CheckBox2", "CheckBox3", "CheckBox4", "Button1",   "Button2",   "ComboBox1"};
+  HWND at = form.ComboBox1.Handle();
+  std::vector<std::string> visited;
+  for (size_t i = 0; i < order.size(); ++i) {
+    at = GetNextDlgTabItem(form.Handle(), at, FALSE);
+    const vcl::Control* control = vcl::Control::FromHandle(at);
+    visited.push_back(control ? control->Name : "?");
+  }
+  EXPECT_EQ(visited, order);
+}
+
 struct Arrangement {
   int ClientWidth, ClientHeight;
   std::array<vcl::Bounds, 3> Panels;
