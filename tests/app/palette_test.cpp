@@ -280,8 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Typing, choosing, pasting ----
 
+// A message to the edit field: a typed character (WM_CHAR), a key (WM_KEYDOWN), a cut.
 struct Key {
-  wchar_t Char;
+  UINT Message;
+  WPARAM Param;
   const char* Shown;  // UTF-8
   DWORD SelStart, SelEnd;
 };
@@ -304,7 +306,7 @@ TEST_P(TypingTest, StoresAndWritesTheShownTextAtEveryKey) {
 
   int keys = 0;
   for (const Key& key : c.Keys) {
-    Type(form.ComboBox2, std::wstring(1, key.Char));
+    SendMessageW(form.ComboBox2.EditHandle(), key.Message, key.Param, 0);
     ++keys;
     SCOPED_TRACE(key.Shown);
     EXPECT_EQ(Writes(), keys) << "one write per key";
@@ -315,22 +317,30 @@ TEST_P(TypingTest, StoresAndWritesTheShownTextAtEveryKey) {
   }
 }
 
+constexpr UINT kChar = WM_CHAR;
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, TypingTest,
-    ::testing::Values(TypingCase{"NoEntryBegunWithTheText",
-                                 {"xyz", "bcd"},
-                                 {{'a', "a", 1, 1}, {'b', "ab", 2, 2}, {'c', "abc", 3, 3}}},
-                      TypingCase{"CompletesToTheFirstEntryInItsOwnLetterCase",
-                                 {"Zero", "Hello World", "help"},
-                                 {{'h', "Hello World", 1, 11},
-                                  {'E', "Hello World", 2, 11},
-                                  {'L', "Hello World", 3, 11},
-                                  {'P', "help", 4, 4}}},
-                      TypingCase{"BackspaceDoesNotComplete",
-                                 {"Hello"},
-                                 {{'h', "Hello", 1, 5}, {'\b', "H", 1, 1}, {'\b', "", 0, 0}}},
-                      TypingCase{
-                          "CompletesJapanese", {"文字の作図"}, {{L'文', "文字の作図", 1, 5}}}),
+    ::testing::Values(
+        TypingCase{"NoEntryBegunWithTheText",
+                   {"xyz", "bcd"},
+                   {{kChar, 'a', "a", 1, 1}, {kChar, 'b', "ab", 2, 2}, {kChar, 'c', "abc", 3, 3}}},
+        TypingCase{"CompletesToTheFirstEntryInItsOwnLetterCase",
+                   {"Zero", "Hello World", "help"},
+                   {{kChar, 'h', "Hello World", 1, 11},
+                    {kChar, 'E', "Hello World", 2, 11},
+                    {kChar, 'L', "Hello World", 3, 11},
+                    {kChar, 'P', "help", 4, 4}}},
+        TypingCase{"DeletingDoesNotComplete",
+                   {"Hello"},
+                   {{kChar, 'h', "Hello", 1, 5},
+                    {kChar, '\b', "H", 1, 1},
+                    {kChar, 'e', "Hello", 2, 5},
+                    {WM_KEYDOWN, VK_DELETE, "He", 2, 2},
+                    {kChar, 'l', "Hello", 3, 5},
+                    {WM_CUT, 0, "Hel", 3, 3},
+                    {kChar, '\b', "He", 2, 2}}},
+        TypingCase{"CompletesJapanese", {"文字の作図"}, {{kChar, L'文', "文字の作図", 1, 5}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PaletteTest, AChoiceFromTheListStoresTheChosenItem) {
@@ -669,8 +679,9 @@ TEST_P(CloseTest, EveryWayOfClosingSavesThePresetsOnceAndClearsTheLists) {
       PostMessageW(form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case CloseBy::EndOfSession:
-      form.IsMainForm = true;
+      form.IsMainForm = true;  // only a main form ends with the session
       SendMessageW(form.Handle(), WM_ENDSESSION, TRUE, 0);
+      form.IsMainForm = false;  // so that destroying it later ends no message loop
       break;
   }
   vcl::ProcessPendingMessages();
@@ -687,7 +698,6 @@ TEST_P(CloseTest, EveryWayOfClosingSavesThePresetsOnceAndClearsTheLists) {
   EXPECT_EQ(read.MarginList, presets.MarginList);
   EXPECT_EQ(store_.TextList.Count(), 0);
   EXPECT_EQ(store_.ScreenType, 0);
-  form.IsMainForm = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
