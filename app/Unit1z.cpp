@@ -54,18 +54,29 @@ void Refill(vcl::ComboBox& box, const PresetList& list) {
 
 }  // namespace
 
-PaletteEnvironment PaletteEnvironment::Default() {
-  PaletteEnvironment env;
-  env.ExePath = ProgramPath();
-  env.Now = NowDateSerial;
-  env.CountWindows = [](std::string_view caption, std::span<const HWND> leaveOut) {
-    return CountCaptionedWindows(caption, leaveOut);
-  };
-  env.WindowsFolder = GetWindowsFolder();
+namespace {
+
+// The system's clock and window list where an environment leaves them unset.
+PaletteEnvironment WithSystemFunctions(PaletteEnvironment env) {
+  if (!env.Now) env.Now = NowDateSerial;
+  if (!env.CountWindows) {
+    env.CountWindows = [](std::string_view caption, std::span<const HWND> leaveOut) {
+      return CountCaptionedWindows(caption, leaveOut);
+    };
+  }
   return env;
 }
 
-TForm1::TForm1(PaletteEnvironment env) : env_(std::move(env)) {
+}  // namespace
+
+PaletteEnvironment PaletteEnvironment::Default() {
+  PaletteEnvironment env;
+  env.ExePath = ProgramPath();
+  env.WindowsFolder = GetWindowsFolder();
+  return WithSystemFunctions(std::move(env));
+}
+
+TForm1::TForm1(PaletteEnvironment env) : env_(WithSystemFunctions(std::move(env))) {
   const layout::FormSpec& form = layout::kPaletteForm;
   CreateForm(Wide(text::kTitle), form.Left, form.Top, form.ClientWidth, form.ClientHeight,
              {.StayOnTop = true, .Color = RGB(255, 255, 255)});

@@ -27,9 +27,10 @@ struct PaletteEnvironment {
   // The executable's full path (code page 932): the program folder and the PresetFile's
   // name follow from it.
   std::string ExePath;
-  // The local date-time as a date serial.
+  // The local date-time as a date serial; unset: the system's clock.
   std::function<double()> Now;
-  // Visible, unowned top-level windows carrying caption, those in leaveOut not counted.
+  // Visible, unowned top-level windows carrying caption, those in leaveOut not counted;
+  // unset: the system's window list.
   std::function<int(std::string_view caption, std::span<const HWND> leaveOut)> CountWindows;
   FileAccess* Files = nullptr;  // nullptr: the process's k208::Files()
   // As the system reports it; the default editor path is made from it.
