@@ -1,0 +1,131 @@
+#include "vcl/PageControl.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwctype>
+
+namespace k208::vcl {
+namespace {
+
+// Alt+key messages pass the hook before the dialog manager sees them, so the tab
+// mnemonics work whichever control has the focus.
+HHOOK keyHook = nullptr;
+std::vector<PageControl*> livePageControls;
+
+wchar_t MnemonicOf(std::wstring_view caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != L'&') continue;
+    if (caption[i + 1] != L'&') return static_cast<wchar_t>(std::towupper(caption[i + 1]));
+    ++i;  // "&&" is a literal ampersand
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TabSheet::CreatePage(PageControl& owner, std::wstring_view caption) {
+  owner_ = &owner;
+  HWND parent = GetParent(owner.Handle());
+  if (auto* container = dynamic_cast<Container*>(Control::FromHandle(parent)))
+    color_ = container->Color();
+  CreateWindowOfClass(parent, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, {},
+                      caption);
+  // Right above the tab control, which then leaves the page's area alone when it paints.
+  HWND above = GetWindow(owner.Handle(), GW_HWNDPREV);
+  SetWindowPos(hwnd_, above ? above : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+PageControl::~PageControl() {
+  std::erase(livePageControls, this);
+  if (livePageControls.empty() && keyHook) {
+    UnhookWindowsHookEx(keyHook);
+    keyHook = nullptr;
+  }
+}
+
+void PageControl::Create(HWND parent, const Bounds& bounds) {
+  static bool initialised = [] {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
+    return InitCommonControlsEx(&icc) != FALSE;
+  }();
+  (void)initialised;
+  CreateChild(parent, WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, bounds, L"");
+  livePageControls.push_back(this);
+  if (!keyHook)
+    keyHook = SetWindowsHookExW(WH_GETMESSAGE, &PageControl::KeyHook, nullptr,
+                                GetCurrentThreadId());
+}
+
+void PageControl::AddPage(TabSheet& page, std::wstring_view caption) {
+  std::wstring text(caption);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text.data();
+  int index = static_cast<int>(pages_.size());
+  SendMessageW(hwnd_, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+  page.CreatePage(*this, caption);
+  pages_.push_back(&page);
+  mnemonics_.push_back(MnemonicOf(caption));
+  // The tab row's height is known now: every page covers the display area.
+  RECT area{};
+  GetClientRect(hwnd_, &area);
+  SendMessageW(hwnd_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  Bounds self = GetBounds();
+  for (TabSheet* sheet : pages_)
+    SetWindowPos(sheet->Handle(), nullptr, self.Left + area.left, self.Top + area.top,
+                 area.right - area.left, area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowActivePage();
+}
+
+int PageControl::ActivePageIndex() const {
+  return static_cast<int>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0));
+}
+
+void PageControl::SetActivePageIndex(int index) {
+  if (index < 0 || index >= PageCount()) return;
+  SendMessageW(hwnd_, TCM_SETCURSEL, index, 0);
+  ShowActivePage();
+}
+
+void PageControl::ShowActivePage() {
+  int active = ActivePageIndex();
+  // The new page first, then the old one away, so nothing flickers through.
+  if (active >= 0 && active < PageCount()) Page(active).SetVisible(true);
+  for (int i = 0; i < PageCount(); ++i)
+    if (i != active) Page(i).SetVisible(false);
+}
+
+LRESULT PageControl::HandleNotify(NMHDR* header) {
+  if (header->code == TCN_SELCHANGE) ShowActivePage();
+  return 0;
+}
+
+bool PageControl::OpenByMnemonic(const MSG& msg) {
+  if (!IsWindowVisible(hwnd_) || !IsWindowEnabled(hwnd_)) return false;
+  if (!msg.hwnd || GetAncestor(msg.hwnd, GA_ROOT) != GetAncestor(hwnd_, GA_ROOT)) return false;
+  auto key = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(msg.wParam)));
+  auto it = std::find(mnemonics_.begin(), mnemonics_.end(), key);
+  if (key == 0 || it == mnemonics_.end()) return false;
+  SetActivePageIndex(static_cast<int>(it - mnemonics_.begin()));
+  ::SetFocus(hwnd_);
+  return true;
+}
+
+LRESULT CALLBACK PageControl::KeyHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (msg->message == WM_SYSCHAR) {
+      for (PageControl* control : livePageControls) {
+        if (control->OpenByMnemonic(*msg)) {
+          msg->message = WM_NULL;  // taken
+          break;
+        }
+      }
+    }
+  }
+  return CallNextHookEx(keyHook, code, wParam, lParam);
+}
+
+}  // namespace k208::vcl
