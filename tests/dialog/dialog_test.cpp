@@ -421,6 +421,16 @@ TEST_F(ModalTest, EscPressesCancel) {
   EXPECT_TRUE(IsWindowEnabled(palette.Handle()));
 }
 
+TEST_F(ModalTest, TheCloseBoxCancelsToo) {
+  store.TextList.Entries = {"a", "b"};
+  PostMessageW(dialog.ListBox2.Handle(), LB_DELETESTRING, 0, 0);
+  PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  RunModal();
+  EXPECT_FALSE(dialog.Accepted);
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_EQ(store.TextList.Entries, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(ModalTest, EnterAndEscInTheHelpTextKeepTheirMeaning) {
   Press(dialog.Memo1.Handle(), VK_RETURN);
   RunModal();
