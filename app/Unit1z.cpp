@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialog/Unit3z.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
@@ -322,6 +323,19 @@ void TForm1::CheckBox3Click() {
 }
 void TForm1::CheckBox4Click() {
   StoreChange([this] { Selection.SelSideLines = Flag(CheckBox4); });
+}
+
+void TForm1::UseSettingsDialog(TForm2& dialog) {
+  SetDialog(&dialog);
+  OpenSettings = [this, &dialog] {
+    dialog.InitialCharType = Selection.SelCharType;
+    dialog.InitialText = Selection.SelText;
+    dialog.InitialAngle = Selection.SelAngle;
+    dialog.InitialSpacing = Selection.SelSpacing;
+    dialog.InitialMargin = Selection.SelMargin;
+    dialog.ShowModal(*this);
+    return dialog.Accepted;
+  };
 }
 
 void TForm1::Button1Click() {

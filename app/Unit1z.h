@@ -21,6 +21,8 @@
 
 namespace k208 {
 
+class TForm2;
+
 // What the palette takes from its surroundings. Default() is the running program's;
 // tests replace parts of it (a folder of their own, a clock they set).
 struct PaletteEnvironment {
@@ -52,6 +54,9 @@ class TForm1 : public vcl::Form {
   // (Selection), shows it modally and tells whether it was closed with OK. Unset, the
   // button only restarts the timer.
   std::function<bool()> OpenSettings;
+  // Makes dialog the palette's settings dialog: its position travels through the
+  // PresetFile and the settings button opens it.
+  void UseSettingsDialog(TForm2& dialog);
 
   // Controls.
   vcl::Panel Panel1, Panel2, Panel3;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Unit1z.h"
+#include "dialog/Unit3z.h"
 #include "platform/Cp932.h"
 #include "platform/WinFileAccess.h"
 #include "resources/PaletteLayout.h"
@@ -635,6 +636,58 @@ TEST_P(SettingsButtonTest, KeepsTheTimerOffWhileOpenAndActsOnlyOnOk) {
 INSTANTIATE_TEST_SUITE_P(OkOrCancel, SettingsButtonTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "Ok" : "Cancel");
 });
+
+// The real dialog, driven as a user would while it runs modally: the clicks and keys are
+// queued before the button opens it.
+TEST_F(PaletteTest, TheRealDialogSwitchesTheLayoutOnOkAndChangesNothingOnEsc) {
+  SettingsStore presets;
+  presets.TextList.Entries = {"abc"};
+  WritePresets(presets);
+  CurrentSelection loaded = Defaults();
+  loaded.SelText = "typed";
+  loaded.SelAngle = "30";
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  TForm2 dialog(store_);
+  dialog.FontFamilies = [] { return std::vector<std::string>{std::string(text::kDefaultFont)}; };
+  dialog.Create(form.Handle());
+  form.UseSettingsDialog(dialog);
+  const int left = form.Left(), top = form.Top();
+  auto shownTexts = [&] {
+    return std::array<std::string, 5>{form.ComboBox1.Text(), form.ComboBox2.Text(),
+                                      form.ComboBox3.Text(), form.ComboBox4.Text(),
+                                      form.ComboBox6.Text()};
+  };
+  const auto before = shownTexts();
+  ASSERT_EQ(form.ClientWidth(), 1003);
+  ASSERT_EQ(form.ClientHeight(), 43);
+
+  PostMessageW(dialog.RadioGroup1.ItemHandle(1), BM_CLICK, 0, 0);
+  PostMessageW(dialog.Button1.Handle(), BM_CLICK, 0, 0);
+  form.Button1.Click();
+  EXPECT_TRUE(dialog.Accepted);
+  EXPECT_EQ(dialog.InitialText, "typed");
+  EXPECT_EQ(store_.ScreenType, 1);
+  EXPECT_EQ(form.ClientWidth(), 417);
+  EXPECT_EQ(form.ClientHeight(), 129);
+  EXPECT_EQ(form.Left(), left);
+  EXPECT_EQ(form.Top(), top);
+  EXPECT_EQ(shownTexts(), before);
+  EXPECT_EQ(Saved().SelText, "typed");
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(form.Timer1.Interval(), 1000u);
+
+  const int writes = Writes();
+  PostMessageW(dialog.RadioGroup1.ItemHandle(0), BM_CLICK, 0, 0);
+  PostMessageW(dialog.Edit12.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  form.Button1.Click();
+  EXPECT_FALSE(dialog.Accepted);
+  EXPECT_EQ(store_.ScreenType, 1);
+  EXPECT_EQ(form.ClientHeight(), 129);
+  EXPECT_EQ(Writes(), writes);
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(form.Timer1.Interval(), 1000u);
+}
 
 // ---- Shut-down and the guard ----
 
