@@ -250,10 +250,16 @@ void SetFiles(FileAccess* access) { installed = access; }
 
 SaveOutcome SaveWhole(FileAccess& fs, const std::string& path, std::string_view bytes,
                       bool flushToDisk) {
+  return SaveWhole(
+      fs, path, [bytes](FileWriter& writer) { return writer.Write(bytes); }, flushToDisk);
+}
+
+SaveOutcome SaveWhole(FileAccess& fs, const std::string& path,
+                      const std::function<bool(FileWriter&)>& write, bool flushToDisk) {
   std::string tempPath;
   std::unique_ptr<FileWriter> writer = fs.CreateTemp(path, tempPath);
   if (!writer) return SaveOutcome::TempNotCreated;
-  const bool written = writer->Write(bytes) && (!flushToDisk || writer->Flush());
+  const bool written = write(*writer) && (!flushToDisk || writer->Flush());
   // Closed before anything else: an open file cannot be moved or removed on Windows.
   const bool closed = writer->Close();
   writer.reset();

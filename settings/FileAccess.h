@@ -3,6 +3,7 @@
 // implementation serves the native build; platform/ gives the Windows one with its share
 // modes; tests wrap either to refuse an open or fail a write or a move.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,5 +67,9 @@ enum class SaveOutcome { Written, TempNotCreated, WriteFailed, MoveFailed };
 // the temporary file is removed and a previous file at path stays whole.
 SaveOutcome SaveWhole(FileAccess& fs, const std::string& path, std::string_view bytes,
                       bool flushToDisk);
+// The same, with the bytes handed to the temporary file's writer by write, in as many
+// pieces as it likes; write gives false when one of its writes failed.
+SaveOutcome SaveWhole(FileAccess& fs, const std::string& path,
+                      const std::function<bool(FileWriter&)>& write, bool flushToDisk);
 
 }  // namespace k208

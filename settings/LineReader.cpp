@@ -1,5 +1,6 @@
 #include "settings/LineReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace k208 {
@@ -50,9 +51,33 @@ bool LineReader::Next(std::string& line) {
   return true;  // past the end: an empty line, or the last one without its LF
 }
 
+namespace {
+
+// Whether text holds a CR or an LF, eight bytes at a time: a PresetFile holds megabytes
+// of entries, and the C runtime's memchr need not be fast.
+bool HasLineBreak(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (hasZeroByte(word ^ (kOnes * '\r')) || hasZeroByte(word ^ (kOnes * '\n'))) return true;
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
 void AppendLine(std::string& out, std::string_view value) {
-  for (char c : value)
-    if (c != '\r' && c != '\n') out += c;
+  if (!HasLineBreak(value)) {
+    out.append(value);
+  } else {
+    for (char c : value)
+      if (c != '\r' && c != '\n') out += c;
+  }
   out += "\r\n";
 }
 

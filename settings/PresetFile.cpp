@@ -89,22 +89,49 @@ PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore
   return PresetLoad::Read;
 }
 
-std::string ComposePresetFile(const WindowPositions& positions, const SettingsStore& store) {
-  std::string out;
+namespace {
+
+// Every line of the file in order, each handed to line.
+template <class Line>
+void ForEachPresetLine(const WindowPositions& positions, const SettingsStore& store, Line line) {
   for (int32_t number : {positions.PaletteLeft, positions.PaletteTop, positions.DialogLeft,
                          positions.DialogTop, store.ScreenType})
-    AppendLine(out, FormatInteger(number));
+    line(FormatInteger(number));
   for (const PresetList* list : store.Lists()) {
-    AppendLine(out, FormatInteger(list->Count()));
-    for (const std::string& entry : list->Entries) AppendLine(out, entry);
+    line(FormatInteger(list->Count()));
+    for (const std::string& entry : list->Entries) line(entry);
   }
+}
+
+// Pieces of this size go to the file as they fill: the file can hold megabytes, which
+// need not be composed in memory first.
+constexpr size_t kPieceBytes = 64 * 1024;
+
+}  // namespace
+
+std::string ComposePresetFile(const WindowPositions& positions, const SettingsStore& store) {
+  std::string out;
+  ForEachPresetLine(positions, store, [&out](std::string_view line) { AppendLine(out, line); });
   return out;
 }
 
 SaveOutcome SavePresetFile(FileAccess& fs, const std::string& path,
                            const WindowPositions& positions, const SettingsStore& store) {
+  const auto write = [&](FileWriter& writer) {
+    std::string piece;
+    piece.reserve(kPieceBytes * 2);
+    bool written = true;
+    ForEachPresetLine(positions, store, [&](std::string_view line) {
+      AppendLine(piece, line);
+      if (piece.size() >= kPieceBytes) {
+        written = written && writer.Write(piece);
+        piece.clear();
+      }
+    });
+    return written && writer.Write(piece);
+  };
   // Written once, at close: worth the flush, as a lost file loses every list.
-  return SaveWhole(fs, path, ComposePresetFile(positions, store), /*flushToDisk=*/true);
+  return SaveWhole(fs, path, write, /*flushToDisk=*/true);
 }
 
 }  // namespace k208

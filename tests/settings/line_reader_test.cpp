@@ -125,5 +125,27 @@ TEST(LineReader, AppendLineEndsWithCrLfAndKeepsOneValueOnOneLine) {
   EXPECT_EQ(out, " lead\r\n\r\ntwolines\r\n");
 }
 
+TEST(LineReader, AppendLineFindsALineBreakAnywhereInALongValue) {
+  struct Case {
+    std::string value;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"0123456789abcdef", "0123456789abcdef"},
+      {"0123456789abcde\n", "0123456789abcde"},  // in the second group of eight bytes
+      {"01234567\r", "01234567"},                // after the last whole group
+      {"0123\r\n4567", "01234567"},              // across two groups
+      // Bytes that differ from CR and LF only in their high bit, as code page 932
+      // trail bytes do, are no line breaks.
+      {"\x8a\x8d\x8a\x8d\x8a\x8d\x8a\x8d\x8a", "\x8a\x8d\x8a\x8d\x8a\x8d\x8a\x8d\x8a"},
+      {"\x0b\x0c\x0e\x09\x0b\x0c\x0e\x09", "\x0b\x0c\x0e\x09\x0b\x0c\x0e\x09"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendLine(out, c.value);
+    EXPECT_EQ(out, c.line + "\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace k208
