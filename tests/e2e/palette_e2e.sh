@@ -9,7 +9,7 @@
 #   palette_e2e.sh WINE_RUN K208Z_EXE CAD_SIM_EXE
 #
 # Needs DISPLAY and WINEPREFIX as scripts/test sets them (an Xvfb display without a
-# window manager, a prepared prefix), xdotool and iconv.
+# window manager, a prepared prefix), xdotool, iconv and pgrep.
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
@@ -29,7 +29,7 @@ fail() {
 
 [ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
   fail "DISPLAY and WINEPREFIX must be set (run through scripts/test)"
-for tool in xdotool iconv; do
+for tool in xdotool iconv pgrep; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -119,9 +119,10 @@ click() {
 # ---- Start ----
 
 # A PresetFile with known lists: a character type of the CAD's own and one of free
-# size, an empty text between two others, no margins.
+# size, an empty text between two others, no margins. The palette stands low on the
+# screen, away from where other programs' windows open.
 seeded_presets=(
-  40 60 300 200 0
+  100 850 300 200 0
   3 '[3],W=2,H=2,D=0,(1),"ＭＳ ゴシック",-,-' '[0],W=3.5,H=3.5,D=0.5,(2),"ＭＳ 明朝",-,太' '(無指定)'
   3 '注記' '' '寸法 100'
   3 0 45 90
@@ -135,9 +136,17 @@ started=$(now_ms)
 setsid "$wine_run" ./k208z.exe </dev/null >palette.log 2>&1 &
 palette_pid=$!
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^\[Kelvo\] k208：文字の作図$' |
-  head -n 1) || true
-[ -n "$window" ] || fail "the palette's window did not appear within 60 s"
+# Other programs may show windows with the same title (the settings dialog of a test,
+# say): the palette's is the one of the process that wine-run started.
+palette_window() {
+  local exe
+  exe=$(pgrep -P "$palette_pid" -f 'k208z\.exe' | head -n 1)
+  [ -n "$exe" ] || return 1
+  window=$(xdotool search --all --onlyvisible --pid "$exe" --name '^\[Kelvo\] k208：文字の作図$' |
+    head -n 1) || return 1
+  [ -n "$window" ]
+}
+wait_for 60000 palette_window || fail "the palette's window did not appear within 60 s"
 echo "palette window $window after $(($(now_ms) - started)) ms"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 1003 ] && [ "$HEIGHT" = 43 ] ||
@@ -183,8 +192,8 @@ settings_text | awk 'NR == 9 && $0 != "1" { exit 1 }' ||
 # Each tick meanwhile finds the file held open by its writer, or changed and incomplete.
 second=('[0],W=3.5,H=3.5,D=0.5,(2),"ＭＳ 明朝",-,太' '二度目の文字' 90 1 8)
 expected_second=$(expected_values "${second[0]}" "${second[1]}" "${second[2]}" "${second[4]}" "${second[3]}")
-sim feedback . --stamp-offset 5 --char-type "${second[0]}" --text "${second[1]}" \
-  --angle "${second[2]}" --vertical "${second[3]}" --base-point "${second[4]}" \
+"$wine_run" ./k208-cad-sim.exe feedback . --stamp-offset 5 --char-type "${second[0]}" \
+  --text "${second[1]}" --angle "${second[2]}" --vertical "${second[3]}" --base-point "${second[4]}" \
   --slow 600 --pieces 5 &
 writer_pid=$!
 # k208.dat keeps the first adoption until the second one is whole. Character type, text,
