@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
+#include "vcl/ListBox.h"  // RedrawPause
 
 namespace k208::vcl {
 namespace {
@@ -125,9 +126,15 @@ void ComboBoxBase::ClearItems() {
 
 void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
   Silence silence(*this);
+  // Lists of tens of thousands of entries: drawn once at the end, their storage taken
+  // at once, not grown and redrawn at every item.
+  RedrawPause pause(hwnd_);
   bool editable = Editable();
   std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  size_t bytes = 0;
+  for (const std::string& item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
+  SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(bytes));
   for (const std::string& item : items) AddItem(item);
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
 }
