@@ -104,8 +104,9 @@ void ForEachPresetLine(const WindowPositions& positions, const SettingsStore& st
 }
 
 // Pieces of this size go to the file as they fill: the file can hold megabytes, which
-// need not be composed in memory first.
-constexpr size_t kPieceBytes = 64 * 1024;
+// need not be composed in memory first, and each write costs a call into the system
+// (under Wine a round trip of its own), so the pieces are not small.
+constexpr size_t kPieceBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -119,7 +120,7 @@ SaveOutcome SavePresetFile(FileAccess& fs, const std::string& path,
                            const WindowPositions& positions, const SettingsStore& store) {
   const auto write = [&](FileWriter& writer) {
     std::string piece;
-    piece.reserve(kPieceBytes * 2);
+    piece.reserve(kPieceBytes + kPieceBytes / 4);
     bool written = true;
     ForEachPresetLine(positions, store, [&](std::string_view line) {
       AppendLine(piece, line);

@@ -109,16 +109,16 @@ TEST_F(PresetFileTest, ListsAndPositionsSurviveASaveAndALoad) {
 
 TEST_F(PresetFileTest, ALargeFileIsWrittenInPiecesAsComposedAndAFailingPieceKeepsTheOldFile) {
   SettingsStore saved;
-  for (int i = 0; i < 20000; ++i) saved.TextList.Entries.push_back("entry " + std::to_string(i));
+  for (int i = 0; i < 300000; ++i) saved.TextList.Entries.push_back("entry " + std::to_string(i));
   const std::string bytes = ComposePresetFile({1, 2, 3, 4}, saved);
-  ASSERT_GT(bytes.size(), 3u * 64 * 1024);
+  ASSERT_GT(bytes.size(), 3u * 1024 * 1024);
   ASSERT_EQ(SavePresetFile(files, path, {1, 2, 3, 4}, saved), SaveOutcome::Written);
   EXPECT_EQ(ReadFileBytes(path), bytes);
   EXPECT_GT(files.Calls.Write, 2) << "in pieces, not composed whole first";
 
   FaultyFiles faulty(StdFileAccess());
   faulty.FailWriteAfter = bytes.size() / 2;
-  saved.TextList.Entries.resize(19000);
+  saved.TextList.Entries.resize(290000);
   EXPECT_EQ(SavePresetFile(faulty, path, {1, 2, 3, 4}, saved), SaveOutcome::WriteFailed);
   EXPECT_EQ(ReadFileBytes(path), bytes);
   EXPECT_EQ(folder.Names(), Texts{"k208z.dat"});
