@@ -44,8 +44,8 @@ FeedbackVersion FeedbackOf(int version) {
   v.Values = {"c" + Number(version), "text " + Number(version), Number(version % 360),
               Number(version % 2), Number(version % 9)};
   for (int type = 1; type <= 10; ++type)
-    v.Sizes[type] = {static_cast<double>(version), static_cast<double>(type),
-                     (version % 8) * 0.5, type};
+    v.Sizes[type] = {static_cast<double>(version), static_cast<double>(type), (version % 8) * 0.5,
+                     type};
   return v;
 }
 

@@ -33,8 +33,8 @@ class FaultFixture : public PaletteFixture {
   // Another program reading path (GENERIC_READ, FILE_SHARE_READ): the palette's final
   // move onto that name is refused for real.
   void HoldReader(const std::string& path) {
-    reader_ = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    reader_ = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader_, INVALID_HANDLE_VALUE) << GetLastError();
   }
   void ReleaseReader() {
@@ -60,7 +60,8 @@ struct SaveFault {
 };
 
 const SaveFault kSaveFaults[] = {
-    {"TemporaryFileRefused", [](FaultFixture& f, const std::string&) { f.files.RefuseCreateTemp = true; },
+    {"TemporaryFileRefused",
+     [](FaultFixture& f, const std::string&) { f.files.RefuseCreateTemp = true; },
      [](FaultFixture& f) { f.files.RefuseCreateTemp = false; }},
     {"DiskFullPartWay", [](FaultFixture& f, const std::string&) { f.files.FailWriteAfter = 40; },
      [](FaultFixture& f) { f.files.FailWriteAfter.reset(); }},
@@ -113,7 +114,8 @@ TEST_P(SaveFaultTest, ThePreviousFileStaysWholeAndTheNextChangeWritesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest,
                          ::testing::Combine(::testing::ValuesIn(kSaveFaults),
-                                            ::testing::Values(Trigger::Keystroke, Trigger::Adoption)),
+                                            ::testing::Values(Trigger::Keystroke,
+                                                              Trigger::Adoption)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).Name) + "_" +
                                   ::testing::PrintToString(std::get<1>(info.param));

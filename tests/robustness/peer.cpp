@@ -71,7 +71,9 @@ HANDLE OpenToRead(const std::wstring& path, bool letWritersIn = false) {
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-HANDLE Event(const wchar_t* name) { return OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, name); }
+HANDLE Event(const wchar_t* name) {
+  return OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, name);
+}
 
 bool WriteReport(const std::wstring& path, const Report& report, std::string_view extra = {}) {
   std::string text;
@@ -84,7 +86,8 @@ bool WriteReport(const std::wstring& path, const Report& report, std::string_vie
   return CloseHandle(file) && written;
 }
 
-int Hold(const std::wstring& path, int version, const wchar_t* heldName, const wchar_t* releaseName) {
+int Hold(const std::wstring& path, int version, const wchar_t* heldName,
+         const wchar_t* releaseName) {
   HANDLE held = Event(heldName), release = Event(releaseName);
   if (!held || !release) return Fail("no events");
   const std::string bytes = k208::robustness::FeedbackBytes(version);
@@ -113,7 +116,8 @@ int WriteFeedback(const std::wstring& path, int count, int pieces, DWORD gapMs,
     const size_t piece = bytes.size() / pieces + 1;
     for (size_t start = 0; start < bytes.size(); start += piece) {
       if (start > 0) Sleep(gapMs);
-      if (!WriteAll(file, std::string_view(bytes).substr(start, piece))) return Fail("write failed");
+      if (!WriteAll(file, std::string_view(bytes).substr(start, piece)))
+        return Fail("write failed");
     }
     if (!CloseHandle(file)) return Fail("close failed");
     ++report["versions"];
@@ -149,15 +153,15 @@ int ReadSettings(const std::wstring& path, const wchar_t* readyName, const wchar
     return Fail("no reference file of version 0");
   SetEvent(ready);
 
-  Report report{{"reads", 0},   {"bad", 0},       {"backwards", 0},   {"versions", 1},
-                {"last", 0},    {"not_found", 0}, {"sharing", 0},     {"other_errors", 0}};
+  Report report{{"reads", 0}, {"bad", 0},       {"backwards", 0}, {"versions", 1},
+                {"last", 0},  {"not_found", 0}, {"sharing", 0},   {"other_errors", 0}};
   std::string firstBad;
   for (bool letWritersIn = false; WaitForSingleObject(stop, 0) == WAIT_TIMEOUT;
        letWritersIn = !letWritersIn) {
     HANDLE file = OpenToRead(path, letWritersIn);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
-      ++report[error == ERROR_FILE_NOT_FOUND       ? "not_found"
+      ++report[error == ERROR_FILE_NOT_FOUND      ? "not_found"
                : error == ERROR_SHARING_VIOLATION ? "sharing"
                                                   : "other_errors"];
       continue;

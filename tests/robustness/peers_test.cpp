@@ -73,10 +73,11 @@ TEST_F(ReaderFixture, SeesOnlyWholeVersionsOfTheSettingsFileWhileThePaletteSaves
   ASSERT_EQ(reader.Ended(), std::optional<DWORD>(0));
 
   PeerReport report = ReadPeerReport(reportPath);
-  std::printf("%d saves in %lld ms, %d of them refused (the reader held the file); the reader: "
-              "%lld reads of %lld versions, %lld opens refused, %lld found no file\n",
-              kSaves, elapsed, moves.Refused, report.Numbers["reads"], report.Numbers["versions"],
-              report.Numbers["sharing"], report.Numbers["not_found"]);
+  std::printf(
+      "%d saves in %lld ms, %d of them refused (the reader held the file); the reader: "
+      "%lld reads of %lld versions, %lld opens refused, %lld found no file\n",
+      kSaves, elapsed, moves.Refused, report.Numbers["reads"], report.Numbers["versions"],
+      report.Numbers["sharing"], report.Numbers["not_found"]);
   EXPECT_EQ(report.Numbers["bad"], 0) << "first: " << report.Texts["first_bad"];
   EXPECT_EQ(report.Numbers["backwards"], 0);
   EXPECT_EQ(report.Numbers["other_errors"], 0);

@@ -1,0 +1,97 @@
+// k208_empty_window.exe: the floor for the palette's start-up and working set. An empty
+// top-level window with a caption, built and linked as k208z.exe is (static, with the
+// same manifest), shown at once, running its message loop until closed.
+//   k208_empty_window.exe            the empty window, "k208 empty window"
+//   k208_empty_window.exe controls   the palette's controls from its layout table, made
+//                                    with bare Win32 calls in the palette's font, as a
+//                                    row: "k208 bare controls"
+#include <windows.h>
+
+#include <cwchar>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "resources/PaletteLayout.h"
+
+namespace {
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void CreateControls(HWND window, HINSTANCE instance) {
+  using k208::layout::Kind;
+  const HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 FIXED_PITCH | FF_MODERN, L"ＭＳ ゴシック");
+  std::map<std::string_view, HWND> made;
+  int panelLeft = 0;
+  for (const k208::layout::ControlSpec& spec : k208::layout::kPaletteLayout) {
+    const wchar_t* kind = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    int left = spec.Left, top = spec.Top;
+    switch (spec.Kind) {
+      case Kind::Panel:  // side by side, as the palette's row
+        left = panelLeft, top = 0;
+        panelLeft += spec.Width;
+        break;
+      case Kind::CheckBox:
+        kind = L"BUTTON", style |= WS_TABSTOP | BS_AUTOCHECKBOX;
+        break;
+      case Kind::Button:
+        kind = L"BUTTON", style |= WS_TABSTOP | BS_PUSHBUTTON;
+        break;
+      case Kind::ComboBox:
+        kind = L"COMBOBOX", style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+        break;
+      case Kind::DropDownList:
+        kind = L"COMBOBOX", style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+        break;
+      default:
+        break;
+    }
+    const HWND parent = spec.Parent.empty() ? window : made.at(spec.Parent);
+    const HWND control =
+        CreateWindowExW(0, kind, std::wstring(spec.Caption).c_str(), style, left, top, spec.Width,
+                        spec.Height, parent, nullptr, instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (spec.Kind == Kind::DropDownList) {
+      for (std::wstring_view item : k208::layout::kBasePoints)
+        SendMessageW(control, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(std::wstring(item).c_str()));
+      SendMessageW(control, CB_SETCURSEL, 0, 0);
+    }
+    made[spec.Name] = control;
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
+  const bool controls = std::wcscmp(commandLine, L"controls") == 0;
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  windowClass.lpszClassName = L"k208EmptyWindow";
+  if (!RegisterClassW(&windowClass)) return 1;
+  HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, windowClass.lpszClassName,
+                                controls ? L"k208 bare controls" : L"k208 empty window",
+                                WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 196, 102, 1009, 72,
+                                nullptr, nullptr, instance, nullptr);
+  if (!window) return 1;
+  if (controls) CreateControls(window, instance);
+  ShowWindow(window, show);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
