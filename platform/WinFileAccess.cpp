@@ -118,7 +118,17 @@ std::unique_ptr<FileWriter> WinFileAccess::CreateTemp(const std::string& finalPa
 }
 
 bool WinFileAccess::MoveOver(const std::string& from, const std::string& to) {
-  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  const std::wstring source = Wide(from), target = Wide(to);
+  // A reader such as the drawing transform holds the file for a moment only; a few short
+  // tries keep a keystroke from being lost to that moment without stalling the window.
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                      error == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == kMoveAttempts) return false;
+    Sleep(1);
+  }
 }
 
 bool WinFileAccess::Remove(const std::string& path) {

@@ -23,6 +23,8 @@ class WinFileAccess final : public FileAccess {
   // finalPath + ".<process id>-<attempt>.tmp", in finalPath's folder.
   static std::string TempNameFor(const std::string& finalPath, int attempt);
   static constexpr int kTempAttempts = 64;
+  // Tries of the final move while another program holds the target file.
+  static constexpr int kMoveAttempts = 5;
 };
 
 WinFileAccess& WinFiles();
