@@ -10,6 +10,7 @@
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
 #include "platform/WindowList.h"
+#include "resources/DialogLayout.h"
 #include "resources/PaletteLayout.h"
 #include "settings/CharTypeEntry.h"
 #include "settings/MyFunc.h"
@@ -77,7 +78,10 @@ PaletteEnvironment PaletteEnvironment::Default() {
   return WithSystemFunctions(std::move(env));
 }
 
-TForm1::TForm1(PaletteEnvironment env) : env_(WithSystemFunctions(std::move(env))) {
+TForm1::TForm1(PaletteEnvironment env)
+    : env_(WithSystemFunctions(std::move(env))),
+      dialogLeft_(layout::dialog::kLeft),
+      dialogTop_(layout::dialog::kTop) {
   const layout::FormSpec& form = layout::kPaletteForm;
   CreateForm(Wide(text::kTitle), form.Left, form.Top, form.ClientWidth, form.ClientHeight,
              {.StayOnTop = true, .Color = RGB(255, 255, 255)});
@@ -326,8 +330,14 @@ void TForm1::CheckBox4Click() {
 }
 
 void TForm1::UseSettingsDialog(TForm2& dialog) {
-  SetDialog(&dialog);
+  if (dialog.Handle()) SetDialog(&dialog);
   OpenSettings = [this, &dialog] {
+    if (!dialog.Handle()) {
+      // Made on first use: start-up does not pay for a window the user may never open.
+      dialog.Create(Handle());
+      dialog.SetPosition(dialogLeft_, dialogTop_);
+      SetDialog(&dialog);
+    }
     dialog.InitialCharType = Selection.SelCharType;
     dialog.InitialText = Selection.SelText;
     dialog.InitialAngle = Selection.SelAngle;

@@ -55,7 +55,8 @@ class TForm1 : public vcl::Form {
   // button only restarts the timer.
   std::function<bool()> OpenSettings;
   // Makes dialog the palette's settings dialog: its position travels through the
-  // PresetFile and the settings button opens it.
+  // PresetFile and the settings button opens it. A dialog without a window yet gets it at
+  // its first opening, owned by the palette and placed where the PresetFile said.
   void UseSettingsDialog(TForm2& dialog);
 
   // Controls.
@@ -112,9 +113,9 @@ class TForm1 : public vcl::Form {
 
   PaletteEnvironment env_;
   vcl::Form* dialog_ = nullptr;
-  // The dialog's position as read, for a palette without a dialog window.
-  int32_t dialogLeft_ = 0;
-  int32_t dialogTop_ = 0;
+  // The dialog's position while it has no window: its design position, or as read.
+  int32_t dialogLeft_;
+  int32_t dialogTop_;
 };
 
 }  // namespace k208

@@ -12,10 +12,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   k208::TForm1 form1;
   form1.IsMainForm = true;
 
-  // Created hidden, owned by the palette, before the palette is first shown: the
-  // PresetFile places it at start-up.
+  // The dialog's window is made when it is first opened; until then the palette keeps
+  // the position the PresetFile gives it.
   k208::TForm2 form2;
-  form2.Create(form1.Handle());
   form1.UseSettingsDialog(form2);
 
   form1.Show();

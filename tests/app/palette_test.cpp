@@ -102,7 +102,8 @@ class PaletteTest : public ::testing::Test {
   PaletteTest() : files_(WinFiles()) { dialog_.CreateForm(L"dialog", 500, 400, 300, 200, {}); }
 
   // Starts the palette as the program does, but hidden: FormShow without showing.
-  TForm1& Start() {
+  // dialogWindow: the palette is handed the fixture's plain dialog window before start.
+  TForm1& Start(bool dialogWindow = true) {
     PaletteEnvironment env;
     env.ExePath = folder_.Path("k208z.exe");
     env.Now = [this] { return now_; };
@@ -111,7 +112,7 @@ class PaletteTest : public ::testing::Test {
     env.WindowsFolder = kWindows;
     env.Store = &store_;
     form_ = std::make_unique<TForm1>(env);
-    form_->SetDialog(&dialog_);
+    if (dialogWindow) form_->SetDialog(&dialog_);
     form_->FormShow();
     return *form_;
   }
@@ -636,6 +637,49 @@ TEST_P(SettingsButtonTest, KeepsTheTimerOffWhileOpenAndActsOnlyOnOk) {
 INSTANTIATE_TEST_SUITE_P(OkOrCancel, SettingsButtonTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "Ok" : "Cancel");
 });
+
+// The dialog's window is made at its first opening; the PresetFile's position waits for
+// it, and a palette closed before then keeps that position (or the design one).
+TEST_F(PaletteTest, TheDialogMadeOnFirstOpeningStandsWhereThePresetFileSaid) {
+  struct Case {
+    bool presetFile;
+    bool open;
+    int left, top;
+  };
+  const Case cases[] = {{false, false, 190, 106}, {true, false, 300, 250}, {true, true, 300, 250}};
+  static TForm2* opened = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "preset file " << c.presetFile << ", open " << c.open);
+    DeleteFileW(Wide(folder_.Path("k208z.dat")).c_str());
+    if (c.presetFile) WritePresets(SettingsStore{}, {196, 102, 300, 250});
+    TForm1& form = Start(false);
+    TForm2 dialog(store_);
+    dialog.FontFamilies = [] { return std::vector<std::string>{std::string(text::kDefaultFont)}; };
+    form.UseSettingsDialog(dialog);
+    EXPECT_EQ(dialog.Handle(), nullptr);
+    if (c.open) {
+      // The timer's callback runs inside the dialog's modal loop and cancels it.
+      opened = &dialog;
+      SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        SendMessageW(opened->Button2.Handle(), BM_CLICK, 0, 0);
+      });
+      form.Button1.Click();
+      ASSERT_NE(dialog.Handle(), nullptr);
+      EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), form.Handle());
+      EXPECT_EQ(dialog.Left(), c.left);
+      EXPECT_EQ(dialog.Top(), c.top);
+    }
+    form.FormClose();
+    ReadPositions read{};
+    SettingsStore scratch;
+    ASSERT_EQ(LoadPresetFile(WinFiles(), folder_.Path("k208z.dat"), scratch, read),
+              PresetLoad::Read);
+    EXPECT_EQ(read[2], c.left);
+    EXPECT_EQ(read[3], c.top);
+    form_.reset();
+  }
+}
 
 // The real dialog, driven as a user would while it runs modally: the clicks and keys are
 // queued before the button opens it.
