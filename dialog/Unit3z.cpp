@@ -279,10 +279,7 @@ void TForm2::FormShow() {
     boxes[i]->SetItems(lists[i]->Entries);
     if (boxes[i] == &ListBox1) ListBox1.SetHorizontalExtent(ui::kCharTypeListExtent);
   }
-  {
-    vcl::RedrawPause pause(ComboBox2.Handle());
-    ComboBox2.SetItems(ColourItems());
-  }
+  ComboBox2.SetItems(ColourItems());
   ComboBox2.SetItemIndex(0);
   ComboBox3.ClearItems();
   std::vector<std::string> fonts;
@@ -293,10 +290,7 @@ void TForm2::FormShow() {
     ShowError(e.what());
     return;
   }
-  {
-    vcl::RedrawPause pause(ComboBox3.Handle());
-    ComboBox3.SetItems(fonts);
-  }
+  ComboBox3.SetItems(fonts);
   ShowCharTypeEntry(InitialCharType);
   ShowTextEntry(InitialText);
   ShowAngleEntry(InitialAngle);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
-#include "vcl/ListBox.h"  // RedrawPause
 
 namespace k208::vcl {
 namespace {

@@ -36,6 +36,13 @@ HFONT WindowFont() {
   return font;
 }
 
+RedrawPause::RedrawPause(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
+
+RedrawPause::~RedrawPause() {
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 Control::~Control() {
   if (hwnd_) {
     RemovePropW(hwnd_, kSelfProp);

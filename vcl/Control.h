@@ -31,6 +31,19 @@ struct Bounds {
 // "ＭＳ ゴシック", 13 pixels, Shift-JIS: the font of both windows.
 HFONT WindowFont();
 
+// While one is alive the window does not repaint; it is redrawn once at the end. Big
+// refills go through it.
+class RedrawPause {
+ public:
+  explicit RedrawPause(HWND hwnd);
+  ~RedrawPause();
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  HWND hwnd_;
+};
+
 class Control {
  public:
   Control() = default;

@@ -4,13 +4,6 @@
 
 namespace k208::vcl {
 
-RedrawPause::RedrawPause(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
-
-RedrawPause::~RedrawPause() {
-  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
-
 void ListBox::Create(HWND parent, const Bounds& bounds, bool horizontalScroll) {
   DWORD style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
   if (horizontalScroll) style |= WS_HSCROLL;

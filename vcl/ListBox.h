@@ -8,19 +8,6 @@
 
 namespace k208::vcl {
 
-// While one is alive the window does not repaint; it is redrawn once at the end. Big
-// refills go through it.
-class RedrawPause {
- public:
-  explicit RedrawPause(HWND hwnd);
-  ~RedrawPause();
-  RedrawPause(const RedrawPause&) = delete;
-  RedrawPause& operator=(const RedrawPause&) = delete;
-
- private:
-  HWND hwnd_;
-};
-
 class ListBox : public Control {
  public:
   static constexpr int kItemHeight = 13;
