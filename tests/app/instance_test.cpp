@@ -16,6 +16,7 @@
 #include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace k208 {
@@ -51,72 +52,9 @@ TEST(Guard, AnInstanceLeavesOutItsOwnWindowsAndCountsItselfOnce) {
   EXPECT_EQ(form.TwinCount, 2);
 }
 
-// Z:\… for a Unix path under Wine; a Windows path only gets its separators turned.
-std::wstring WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return std::wstring(path.begin(), path.end());
-}
-
-struct WindowSearch {
-  DWORD ProcessId;
-  HWND Found = nullptr;
-};
-
-HWND PaletteOf(DWORD processId) {
-  WindowSearch search{processId};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<WindowSearch*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        if (pid == s.ProcessId && IsWindowVisible(window) && !GetWindow(window, GW_OWNER) &&
-            WindowCaption(window) == text::kTitle) {
-          s.Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
-// A k208z.exe process started in a folder; ended at the latest with the test.
-class Process {
- public:
-  Process(const std::wstring& exe, const std::wstring& folder) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              folder.c_str(), &startup, &info_) != FALSE;
-  }
-  ~Process() {
-    if (!started_) return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 1);
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  bool Started() const { return started_; }
-  DWORD Id() const { return info_.dwProcessId; }
-  // Waits until the process waits for input: its start-up step is done.
-  bool Idle() const { return WaitForInputIdle(info_.hProcess, 60000) == 0; }
-  // The exit code once it has ended, or nothing within the time.
-  std::optional<DWORD> Ended(DWORD milliseconds = 60000) const {
-    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
-    DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION info_{};
-  bool started_ = false;
-};
+using test::ChildProcess;
+using test::PaletteWindowOf;
+using test::WindowsPath;
 
 TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsClose) {
   test::TempFolder folder;
@@ -124,10 +62,10 @@ TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsC
   std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(exe));
   const std::wstring dir = Wide(folder.Dir());
 
-  Process first(Wide(exe), dir);
+  ChildProcess first(Wide(exe), {}, dir);
   ASSERT_TRUE(first.Started());
   ASSERT_TRUE(first.Idle());
-  const HWND palette = PaletteOf(first.Id());
+  const HWND palette = PaletteWindowOf(first.Id());
   ASSERT_NE(palette, nullptr);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"k208z.exe"});
 
@@ -141,7 +79,7 @@ TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsC
   test::WriteFileBytes(folder.Path("k208.dat"), settings);
   test::WriteFileBytes(folder.Path("k208z.dat"), "not yet saved\r\n");
 
-  Process second(Wide(exe), dir);
+  ChildProcess second(Wide(exe), {}, dir);
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.Ended(), std::optional<DWORD>(0));
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"k208.dat", "k208z.dat", "k208z.exe"}));

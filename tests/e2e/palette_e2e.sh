@@ -16,66 +16,15 @@ if [ $# -ne 3 ]; then
   echo "usage: $0 WINE_RUN K208Z_EXE CAD_SIM_EXE" >&2
   exit 2
 fi
-wine_run=$(realpath "$1") palette_exe=$(realpath "$2") sim_exe=$(realpath "$3")
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "${dir:-}/palette.log" ]; then
-    echo "the palette's output:" >&2
-    cat "$dir/palette.log" >&2
-  fi
-  exit 1
-}
-
-[ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
-  fail "DISPLAY and WINEPREFIX must be set (run through scripts/test)"
-for tool in xdotool iconv pgrep; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-dir=$(mktemp -d "${TMPDIR:-/tmp}/k208-e2e.XXXXXX")
-palette_pid=
-writer_pid=
-cleanup() {
-  # Only what this script started: the palette's and the writer's wine-run.
-  local pid
-  for pid in $palette_pid $writer_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+palette_exe=$(realpath "$2") sim_exe=$(realpath "$3")
 
 cp "$palette_exe" "$dir/k208z.exe"
 cp "$sim_exe" "$dir/k208-cad-sim.exe"
 cd "$dir"
 
 # ---- Helpers ----
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# wait_for MS COMMAND…: polls COMMAND every 100 ms until it succeeds or MS have passed.
-wait_for() {
-  local deadline=$(($(now_ms) + $1))
-  shift
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
-# Lines in UTF-8 as code page 932 with CR LF, the form of every file of the palette.
-write_cp932() {
-  local line
-  for line in "$@"; do printf '%s\r\n' "$line"; done | iconv -f UTF-8 -t CP932
-}
-
-# k208.dat in UTF-8, without the CRs; empty while there is none.
-settings_text() {
-  [ -f k208.dat ] || return 0
-  iconv -f CP932 -t UTF-8 k208.dat | tr -d '\r'
-}
 
 # The lines of k208.dat that an adoption sets, each NAME=VALUE: character type, text,
 # angle, base point, vertical writing.
@@ -95,27 +44,6 @@ expected_values() {
 
 sim() { "$wine_run" ./k208-cad-sim.exe "$@"; }
 
-# The row layout (client 1003 × 43): Panel1, Panel2 and Panel3 stand at left 0, 417 and
-# 834. Without a window manager the X11 window is the client area, so these are also the
-# points within the X11 window.
-declare -A panel_left=([Panel1]=0 [Panel2]=417 [Panel3]=834)
-# control: panel, left, top, width, height within the panel
-declare -A controls=(
-  [ComboBox2]="Panel1 2 20 407 21"
-  [CheckBox2]="Panel2 272 23 48 17"
-  [Button2]="Panel3 80 4 81 33"
-)
-
-# click CONTROL: a left click into the control; into the left part of an editable combo
-# box's edit field, off its drop-down button, and onto a check box's square.
-click() {
-  local panel left top width height x y
-  read -r panel left top width height <<<"${controls[$1]}"
-  x=$((panel_left[$panel] + left + 8))
-  y=$((top + height / 2))
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-}
-
 # ---- Start ----
 
 # A PresetFile with known lists: a character type of the CAD's own and one of free
@@ -133,20 +61,8 @@ write_cp932 "${seeded_presets[@]}" >k208z.dat
 cp k208z.dat seeded-k208z.dat
 
 started=$(now_ms)
-setsid "$wine_run" ./k208z.exe </dev/null >palette.log 2>&1 &
-palette_pid=$!
-
-# Other programs may show windows with the same title (the settings dialog of a test,
-# say): the palette's is the one of the process that wine-run started.
-palette_window() {
-  local exe
-  exe=$(pgrep -P "$palette_pid" -f 'k208z\.exe' | head -n 1)
-  [ -n "$exe" ] || return 1
-  window=$(xdotool search --all --onlyvisible --pid "$exe" --name '^\[Kelvo\] k208：文字の作図$' |
-    head -n 1) || return 1
-  [ -n "$window" ]
-}
-wait_for 60000 palette_window || fail "the palette's window did not appear within 60 s"
+e2e_start_palette
+e2e_wait_palette_window
 echo "palette window $window after $(($(now_ms) - started)) ms"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 1003 ] && [ "$HEIGHT" = 43 ] ||
@@ -196,6 +112,7 @@ expected_second=$(expected_values "${second[0]}" "${second[1]}" "${second[2]}" "
   --text "${second[1]}" --angle "${second[2]}" --vertical "${second[3]}" --base-point "${second[4]}" \
   --slow 600 --pieces 5 &
 writer_pid=$!
+e2e_track "$writer_pid"
 # k208.dat keeps the first adoption until the second one is whole. Character type, text,
 # angle and base point are checked as one: the check box handler that runs inside an
 # adoption writes the file once before the adopted texts are stored.
@@ -220,8 +137,7 @@ echo "slow feedback adopted whole $(($(now_ms) - written)) ms after it was compl
 # ---- 4. 閉じる(&X) writes the PresetFile back ----
 
 click Button2
-palette_ended() { ! kill -0 "$palette_pid" 2>/dev/null; }
-wait_for 10000 palette_ended || fail "the palette did not close within 10 s of 閉じる(&X)"
+wait_for 10000 e2e_palette_ended || fail "the palette did not close within 10 s of 閉じる(&X)"
 wait "$palette_pid" || fail "the palette ended with status $?"
 palette_pid=
 [ -f k208z.dat ] || fail "closing did not write k208z.dat"

@@ -16,8 +16,6 @@ std::wstring PeerPath() {
   return path.substr(0, path.find_last_of(L"\\/") + 1) + L"k208_peer.exe";
 }
 
-std::wstring Quoted(const std::wstring& arg) { return L"\"" + arg + L"\""; }
-
 }  // namespace
 
 NamedEvent::NamedEvent() {
@@ -31,33 +29,8 @@ NamedEvent::~NamedEvent() {
   if (handle_) CloseHandle(handle_);
 }
 
-PeerProcess::PeerProcess(const std::vector<std::wstring>& args) {
-  const std::wstring exe = PeerPath();
-  std::wstring commandLine = Quoted(exe);
-  for (const std::wstring& arg : args) commandLine += L" " + Quoted(arg);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &info_) != FALSE;
-}
-
-PeerProcess::~PeerProcess() {
-  if (!started_) return;
-  if (Running()) {
-    TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 10000);
-  }
-  CloseHandle(info_.hThread);
-  CloseHandle(info_.hProcess);
-}
-
-std::optional<DWORD> PeerProcess::Ended(DWORD milliseconds) const {
-  if (!started_ || WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0)
-    return std::nullopt;
-  DWORD code = 0;
-  GetExitCodeProcess(info_.hProcess, &code);
-  return code;
-}
+PeerProcess::PeerProcess(const std::vector<std::wstring>& args)
+    : ChildProcess(PeerPath(), args) {}
 
 PeerReport ReadPeerReport(const std::string& path) {
   PeerReport report;

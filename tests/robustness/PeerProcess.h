@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
+
 namespace k208::robustness {
 
 // An event both processes can open by name; unique to this test process.
@@ -32,22 +34,9 @@ class NamedEvent {
 
 // k208_peer.exe from beside the test executable, with the arguments given; ended at the
 // latest when the object goes.
-class PeerProcess {
+class PeerProcess : public test::ChildProcess {
  public:
   explicit PeerProcess(const std::vector<std::wstring>& args);
-  ~PeerProcess();
-  PeerProcess(const PeerProcess&) = delete;
-  PeerProcess& operator=(const PeerProcess&) = delete;
-
-  bool Started() const { return started_; }
-  HANDLE Handle() const { return info_.hProcess; }
-  bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
-  // The exit status once it has ended, or nothing within the time.
-  std::optional<DWORD> Ended(DWORD milliseconds = 60000) const;
-
- private:
-  PROCESS_INFORMATION info_{};
-  bool started_ = false;
 };
 
 // The "key number" lines of a report file; the text after a key is kept in Texts.

@@ -1,0 +1,78 @@
+#include "tests/support/ChildProcess.h"
+
+#include "platform/WindowList.h"
+#include "settings/Texts.h"
+
+namespace k208::test {
+namespace {
+
+std::wstring Quoted(const std::wstring& arg) { return L"\"" + arg + L"\""; }
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::wstring& exe, const std::vector<std::wstring>& args,
+                           const std::wstring& folder) {
+  std::wstring commandLine = Quoted(exe);
+  for (const std::wstring& arg : args) commandLine += L" " + Quoted(arg);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            folder.empty() ? nullptr : folder.c_str(), &startup, &info_) != FALSE;
+}
+
+ChildProcess::~ChildProcess() {
+  if (!started_) return;
+  if (Running()) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 10000);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+bool ChildProcess::Running() const {
+  return started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool ChildProcess::Idle(DWORD milliseconds) const {
+  return started_ && WaitForInputIdle(info_.hProcess, milliseconds) == 0;
+}
+
+std::optional<DWORD> ChildProcess::Ended(DWORD milliseconds) const {
+  if (!started_ || WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0)
+    return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+HWND PaletteWindowOf(DWORD processId) {
+  struct Search {
+    DWORD ProcessId;
+    HWND Found = nullptr;
+  } search{processId};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == s.ProcessId && IsWindowVisible(window) && !GetWindow(window, GW_OWNER) &&
+            WindowCaption(window) == text::kTitle) {
+          s.Found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+std::wstring WindowsPath(const std::string& unixOrWindows) {
+  std::string path = unixOrWindows;
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return std::wstring(path.begin(), path.end());
+}
+
+}  // namespace k208::test
