@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
+#include "platform/StartLock.h"
 #include "platform/WindowList.h"
 #include "resources/DialogLayout.h"
 #include "resources/PaletteLayout.h"
@@ -65,6 +66,8 @@ PaletteEnvironment WithSystemFunctions(PaletteEnvironment env) {
     env.CountWindows = [](std::string_view caption, std::span<const HWND> leaveOut) {
       return CountCaptionedWindows(caption, leaveOut);
     };
+    if (!env.LockStart)
+      env.LockStart = [] { return std::shared_ptr<void>(std::make_shared<StartLock>()); };
   }
   return env;
 }
@@ -88,6 +91,7 @@ TForm1::TForm1(PaletteEnvironment env)
   BuildControls();
 
   OnShow = [this] { FormShow(); };
+  OnShown = [this] { startLock_.reset(); };
   OnClose = [this] { FormClose(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
@@ -168,9 +172,11 @@ void TForm1::FormShow() {
   SettingsPath = store.ProgramDir + std::string(kSettingsFileName);
   Feedback.FeedbackAge.reset();
   LastSaveTime = env_.Now();
+  if (env_.LockStart) startLock_ = env_.LockStart();
   CountTwinWindows();
   if (TwinCount >= 2) {
     // Another instance runs: close before any file is touched.
+    startLock_.reset();
     Close();
     return;
   }

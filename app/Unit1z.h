@@ -3,6 +3,7 @@
 // at every change, polls k208.ini once a second and keeps the presets in the PresetFile.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ struct PaletteEnvironment {
   // Visible, unowned top-level windows carrying caption, those in leaveOut not counted;
   // unset: the system's window list.
   std::function<int(std::string_view caption, std::span<const HWND> leaveOut)> CountWindows;
+  // Taken before the count and let go (the token dropped) once the palette is visible or
+  // has decided to close, so that two starts cannot both count before either is seen.
+  // Unset with the system's window list: the StartLock that every copy of the program
+  // shares; unset beside a count of the caller's own: none.
+  std::function<std::shared_ptr<void>()> LockStart;
   FileAccess* Files = nullptr;  // nullptr: the process's k208::Files()
   // As the system reports it; the default editor path is made from it.
   std::string WindowsFolder;
@@ -112,6 +118,7 @@ class TForm1 : public vcl::Form {
   SettingsStore& SharedStore();
 
   PaletteEnvironment env_;
+  std::shared_ptr<void> startLock_;  // held during the start, until the palette is visible
   vcl::Form* dialog_ = nullptr;
   // The dialog's position while it has no window: its design position, or as read.
   int32_t dialogLeft_;

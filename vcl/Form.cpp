@@ -71,6 +71,7 @@ void Form::Show() {
   }
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
+  Raise(OnShown);
 }
 
 void Form::Close() {

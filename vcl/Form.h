@@ -23,7 +23,7 @@ class Form : public Window {
   void CreateForm(std::wstring_view caption, int left, int top, int clientWidth,
                   int clientHeight, const FormStyle& style, HWND owner = nullptr);
 
-  // Runs OnShow, then shows the window, unless OnShow asked it to close.
+  // Runs OnShow, then shows the window and runs OnShown, unless OnShow asked it to close.
   void Show();
   // Asks the window to close, as the close box does; OnClose runs once.
   void Close();
@@ -47,6 +47,7 @@ class Form : public Window {
   Control* CancelButton = nullptr;
 
   Event OnShow;
+  Event OnShown;  // the window is visible now, to other programs as well
   Event OnClose;
   // A main form ends the message loop when it closes.
   bool IsMainForm = false;

@@ -98,5 +98,57 @@ TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsC
   EXPECT_EQ(positions[1], where.top);
 }
 
+// The palettes the processes show once each has either shown its palette or ended, or
+// nothing when one of them did neither within the time.
+std::optional<std::vector<HWND>> PalettesOnceDecided(const std::vector<ChildProcess*>& processes) {
+  const ULONGLONG deadline = GetTickCount64() + 60000;
+  for (;;) {
+    std::vector<HWND> palettes;
+    bool decided = true;
+    for (const ChildProcess* process : processes) {
+      if (const HWND palette = PaletteWindowOf(process->Id())) {
+        palettes.push_back(palette);
+      } else if (process->Running()) {
+        decided = false;
+      }
+    }
+    if (decided) return palettes;
+    if (GetTickCount64() > deadline) return std::nullopt;
+    Sleep(10);
+  }
+}
+
+TEST(TwoProcesses, OfTwoStartedAtTheSameMomentExactlyOneRuns) {
+  // Every other pair starts the second from a copy in another folder: only the title
+  // counts, not where the program lies.
+  test::TempFolder folder, otherFolder;
+  const std::string exe = folder.Path("k208z.exe"), otherExe = otherFolder.Path("k208z.exe");
+  std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(exe));
+  std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(otherExe));
+  // Lists of some size make a start take longer between its count and its palette
+  // showing, as the user's own lists do.
+  SettingsStore lists;
+  for (PresetList* list : lists.Lists())
+    for (int i = 0; i < 5000; ++i) list->Entries.push_back("entry " + std::to_string(i));
+  const std::string presets = ComposePresetFile({100, 100, 200, 200}, lists);
+  test::WriteFileBytes(folder.Path("k208z.dat"), presets);
+  test::WriteFileBytes(otherFolder.Path("k208z.dat"), presets);
+
+  for (int pair = 0; pair < 10; ++pair) {
+    const bool sameFolder = pair % 2 == 0;
+    ChildProcess first(Wide(exe), {}, Wide(folder.Dir()));
+    ChildProcess second(Wide(sameFolder ? exe : otherExe), {},
+                        Wide(sameFolder ? folder.Dir() : otherFolder.Dir()));
+    ASSERT_TRUE(first.Started() && second.Started());
+    const std::optional<std::vector<HWND>> palettes = PalettesOnceDecided({&first, &second});
+    ASSERT_TRUE(palettes) << "pair " << pair << ": a start neither ran nor ended";
+    EXPECT_EQ(palettes->size(), 1u)
+        << "pair " << pair << (sameFolder ? ", one folder" : ", two folders");
+    for (HWND palette : *palettes) PostMessageW(palette, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first.Ended(), std::optional<DWORD>(0));
+    EXPECT_EQ(second.Ended(), std::optional<DWORD>(0));
+  }
+}
+
 }  // namespace
 }  // namespace k208
