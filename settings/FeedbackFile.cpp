@@ -30,11 +30,7 @@ bool ReadLines(LineReader& lines, FeedbackState& state) {
   return true;
 }
 
-FeedbackLoad Load(FileAccess& fs, const std::string& programDir, FeedbackState& state) {
-  state.FeedbackStamp = 0.0;
-  state.FeedbackValues = {"", "", "", "0", "0"};
-
-  const std::string path = programDir + std::string(kFeedbackFileName);
+FeedbackLoad Read(FileAccess& fs, const std::string& path, FeedbackState& state) {
   // The one call an unchanged file costs.
   const std::optional<FileStamp> before = fs.Stamp(path);
   if (!before) return FeedbackLoad::NoFile;
@@ -44,17 +40,26 @@ FeedbackLoad Load(FileAccess& fs, const std::string& programDir, FeedbackState& 
     std::unique_ptr<FileReader> reader = fs.OpenRead(path);
     if (!reader) return FeedbackLoad::OpenFailed;
     LineReader lines(*reader);
-    try {
-      if (!ReadLines(lines, state)) return FeedbackLoad::ReadFailed;
-    } catch (const FloatOverflowError&) {
-      return FeedbackLoad::ValueOverflow;
-    }
+    if (!ReadLines(lines, state))
+      return lines.TooLong() ? FeedbackLoad::LineTooLong : FeedbackLoad::ReadFailed;
   }
   // A writer that came in while we read leaves a different stamp; the age stays, so the
   // next call reads the file again.
   if (fs.Stamp(path) != before) return FeedbackLoad::Raced;
   state.FeedbackAge = before;
   return FeedbackLoad::Read;
+}
+
+FeedbackLoad Load(FileAccess& fs, const std::string& programDir, FeedbackState& state) {
+  state.FeedbackStamp = 0.0;
+  state.FeedbackValues = {"", "", "", "0", "0"};
+  try {
+    return Read(fs, programDir + std::string(kFeedbackFileName), state);
+  } catch (const FloatOverflowError&) {
+    return FeedbackLoad::ValueOverflow;
+  } catch (...) {
+    return FeedbackLoad::Exception;
+  }
 }
 
 }  // namespace

@@ -23,10 +23,14 @@ struct FeedbackState {
   CharTypeSizeTable CharTypeSizes{};
 };
 
-enum class FeedbackLoad { Read, NoFile, Unchanged, OpenFailed, ReadFailed, ValueOverflow, Raced };
+// LineTooLong: a line beyond kMaxLineBytes. Exception: the read threw (an allocation
+// failed, say), which fails the read like any other failure.
+enum class FeedbackLoad {
+  Read, NoFile, Unchanged, OpenFailed, ReadFailed, LineTooLong, ValueOverflow, Exception, Raced
+};
 
 // True only for a changed file read to its end (outcome Read). Every call first resets
-// FeedbackStamp and FeedbackValues.
+// FeedbackStamp and FeedbackValues. Throws nothing.
 bool LoadFeedbackFile(FileAccess& fs, const std::string& programDir, FeedbackState& state,
                       FeedbackLoad* outcome = nullptr);
 

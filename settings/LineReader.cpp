@@ -39,13 +39,17 @@ bool LineReader::Next(std::string& line) {
       p = cr ? cr + 1 : end;
     }
     pos_ += take;
+    if (line.size() > kMaxLineBytes) {
+      failed_ = tooLong_ = true;
+      break;
+    }
     if (lf) {
       ++pos_;
       return true;
     }
   }
   if (failed_) {
-    line.clear();
+    std::string().swap(line);  // a line cut off at the bound gives its memory back too
     return false;
   }
   return true;  // past the end: an empty line, or the last one without its LF

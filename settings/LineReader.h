@@ -1,7 +1,8 @@
 #pragma once
 // The line rules shared by the three files: a line ends at LF, every CR is dropped,
-// reading past the end gives empty lines, a read error is remembered. Lines are written
-// with CR LF.
+// reading past the end gives empty lines, a read error is remembered, and a line longer
+// than kMaxLineBytes is damage. Lines are written with CR LF.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,12 +10,20 @@
 
 namespace k208 {
 
+// The most bytes a line may hold, its CRs left out. Far above any real text; a file whose
+// line never ends (a sparse file of gigabytes, a runaway writer) costs no more memory
+// than this.
+inline constexpr size_t kMaxLineBytes = size_t{1} << 20;
+
 class LineReader {
  public:
   explicit LineReader(FileReader& reader) : reader_(reader) {}
-  // False once a read error has happened; line is then empty.
+  // False once a read error has happened or a line went beyond kMaxLineBytes; line is
+  // then empty, and nothing more is read.
   bool Next(std::string& line);
   bool Failed() const { return failed_; }
+  // The failure was a line beyond kMaxLineBytes.
+  bool TooLong() const { return tooLong_; }
   // No byte left to read; may read ahead, and a read error then makes it false.
   bool AtEnd();
 
@@ -26,6 +35,7 @@ class LineReader {
   size_t len_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  bool tooLong_ = false;
 };
 
 // Appends value and CR LF. A CR or LF inside value is left out, so one value never

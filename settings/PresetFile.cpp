@@ -1,6 +1,7 @@
 #include "settings/PresetFile.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "settings/LineReader.h"
 #include "settings/MyFunc.h"
@@ -62,10 +63,15 @@ std::string PresetFilePathFor(std::string_view exePath) {
   return path;
 }
 
-PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore& store,
-                          ReadPositions& positions) {
-  ClearPresetLists(store);
-  positions = ReadPositions{};
+namespace {
+
+PresetLoad Failure(const LineReader& lines) {
+  return lines.TooLong() ? PresetLoad::LineTooLong : PresetLoad::ReadFailed;
+}
+
+// The open and the read; reading names the list being read while it is.
+PresetLoad Read(FileAccess& fs, const std::string& path, SettingsStore& store,
+                ReadPositions& positions, PresetList*& reading) {
   if (!fs.Exists(path)) return PresetLoad::NoFile;
   std::unique_ptr<FileReader> reader = fs.OpenRead(path);
   if (!reader) return PresetLoad::OpenFailed;
@@ -74,19 +80,36 @@ PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore
   std::string line;
   // Everything read before a failure stays: the positions are applied as they come.
   for (std::optional<int32_t>& position : positions) {
-    if (!lines.Next(line)) return PresetLoad::ReadFailed;
+    if (!lines.Next(line)) return Failure(lines);
     position = SafeStrToInt(line);
   }
-  if (!lines.Next(line)) return PresetLoad::ReadFailed;
+  if (!lines.Next(line)) return Failure(lines);
   store.ScreenType = SafeStrToInt(line);
   for (PresetList* list : store.Lists()) {
-    if (!lines.Next(line)) return PresetLoad::ReadFailed;
+    if (!lines.Next(line)) return Failure(lines);
     const int32_t count = SafeStrToInt(line);
     // Damage, not a list: stop as on a read error, this list and the later ones empty.
     if (count < 0 || count > kMaxPresetCount) return PresetLoad::BadCount;
-    if (!ReadEntries(lines, count, *list)) return PresetLoad::ReadFailed;
+    reading = list;
+    if (!ReadEntries(lines, count, *list)) return Failure(lines);
+    reading = nullptr;
   }
   return PresetLoad::Read;
+}
+
+}  // namespace
+
+PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore& store,
+                          ReadPositions& positions) {
+  ClearPresetLists(store);
+  positions = ReadPositions{};
+  PresetList* reading = nullptr;
+  try {
+    return Read(fs, path, store, positions, reading);
+  } catch (...) {
+    if (reading) std::vector<std::string>().swap(reading->Entries);
+    return PresetLoad::Exception;
+  }
 }
 
 namespace {

@@ -32,9 +32,13 @@ using ReadPositions = std::array<std::optional<int32_t>, 4>;
 inline constexpr std::string_view kPresetFileForK208 = "k208_presets.dat";
 std::string PresetFilePathFor(std::string_view exePath);
 
-enum class PresetLoad { Read, NoFile, OpenFailed, ReadFailed, BadCount };
+// LineTooLong: a line beyond kMaxLineBytes, which fails the read as a read error does.
+// Exception: the read threw (an allocation failed, say): what was read before the list
+// being read stays, and that list is left empty as for a count too large to allocate.
+enum class PresetLoad { Read, NoFile, OpenFailed, ReadFailed, LineTooLong, BadCount, Exception };
 
-// ClearPresetLists first; then reads what it can. On failure what was read stays.
+// ClearPresetLists first; then reads what it can. On failure what was read stays. Throws
+// nothing.
 PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore& store,
                           ReadPositions& positions);
 

@@ -41,33 +41,42 @@ bool ReadValues(LineReader& lines, CurrentSelection& selection, SettingsStore& s
   return lines.Next(store.EditorPath);
 }
 
+SettingsLoad Failure(const LineReader& lines) {
+  return lines.TooLong() ? SettingsLoad::LineTooLong : SettingsLoad::ReadFailed;
+}
+
+// The open and the read; the file is closed when it returns or throws.
+SettingsLoad Read(FileAccess& fs, const std::string& path, CurrentSelection& selection,
+                  SettingsStore& store) {
+  if (!fs.Exists(path)) return SettingsLoad::NoFile;
+  std::unique_ptr<FileReader> reader = fs.OpenRead(path);
+  if (!reader) return SettingsLoad::OpenFailed;
+  LineReader lines(*reader);
+  std::string header;
+  if (!lines.Next(header)) return Failure(lines);
+  if (TrimControlsAndBlanks(header) != text::kSettingsHeader) return SettingsLoad::WrongHeader;
+  if (!ReadValues(lines, selection, store)) return Failure(lines);
+  return SettingsLoad::Read;
+}
+
 }  // namespace
 
 SettingsLoad LoadSettingsFile(FileAccess& fs, const std::string& path,
                               std::string_view windowsFolder, CurrentSelection& selection,
                               SettingsStore& store) {
   ApplySelectionDefaults(selection, store, windowsFolder);
-  if (!fs.Exists(path)) return SettingsLoad::NoFile;
-
-  SettingsLoad outcome = SettingsLoad::Read;
-  if (std::unique_ptr<FileReader> reader = fs.OpenRead(path); !reader) {
-    outcome = SettingsLoad::OpenFailed;
-  } else {
-    LineReader lines(*reader);
-    std::string header;
-    if (!lines.Next(header)) {
-      outcome = SettingsLoad::ReadFailed;
-    } else if (TrimControlsAndBlanks(header) != text::kSettingsHeader) {
-      return SettingsLoad::WrongHeader;
-    } else {
-      try {
-        if (!ReadValues(lines, selection, store)) outcome = SettingsLoad::ReadFailed;
-      } catch (const FloatOverflowError&) {
-        outcome = SettingsLoad::ValueOverflow;
-      }
-    }
-  }  // closed here, before the delete below
-  if (outcome == SettingsLoad::Read) return outcome;
+  SettingsLoad outcome;
+  try {
+    outcome = Read(fs, path, selection, store);
+  } catch (const FloatOverflowError&) {
+    outcome = SettingsLoad::ValueOverflow;
+  } catch (...) {
+    outcome = SettingsLoad::Exception;
+  }
+  // Defaults untouched: a file of another program is left alone.
+  if (outcome == SettingsLoad::Read || outcome == SettingsLoad::NoFile ||
+      outcome == SettingsLoad::WrongHeader)
+    return outcome;
 
   // A damaged file is dropped, so the next save writes it anew; values read before the
   // failure do not survive.

@@ -10,10 +10,14 @@ namespace k208 {
 
 inline constexpr std::string_view kSettingsFileName = "k208.dat";
 
-enum class SettingsLoad { Read, NoFile, WrongHeader, OpenFailed, ReadFailed, ValueOverflow };
+// LineTooLong: a line beyond kMaxLineBytes. Exception: the read threw (an allocation
+// failed, say); like every other failure of the read it is the file's failure.
+enum class SettingsLoad {
+  Read, NoFile, WrongHeader, OpenFailed, ReadFailed, LineTooLong, ValueOverflow, Exception
+};
 
 // Fills selection, ImageWidth and EditorPath; every failure leaves the defaults, and a
-// failed read deletes the file (the next save writes it anew).
+// failed read deletes the file (the next save writes it anew). Throws nothing.
 SettingsLoad LoadSettingsFile(FileAccess& fs, const std::string& path,
                               std::string_view windowsFolder, CurrentSelection& selection,
                               SettingsStore& store);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/Utf8.h"
+#include "settings/LineReader.h"
 #include "settings/SettingsFile.h"
 #include "tools/ReadOnlyFiles.h"
 
@@ -45,8 +46,16 @@ SettingsRead ReadSettings(const std::string& folder, MissingSettings missing) {
       throw FileError(shown + ": read error: " + files.Reason());
     case SettingsLoad::ValueOverflow:
       throw FileError(shown + ": ImageWidth (line 12) is beyond the range of a number");
+    case SettingsLoad::LineTooLong:
+      throw FileError(shown + ": " + LineTooLongText());
+    case SettingsLoad::Exception:
+      throw FileError(shown + ": the read failed");
   }
   throw FileError(shown + ": cannot be read");
+}
+
+std::string LineTooLongText() {
+  return "a line is longer than " + std::to_string(kMaxLineBytes) + " bytes (damaged)";
 }
 
 std::string TextOption(std::string_view utf8, std::string_view what) {

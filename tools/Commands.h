@@ -40,6 +40,9 @@ enum class MissingSettings { Fail, UseDefaults };
 // unless `missing` says to take the defaults.
 SettingsRead ReadSettings(const std::string& folder, MissingSettings missing);
 
+// What a file with a line beyond the bound that the palette reads up to is told as.
+std::string LineTooLongText();
+
 // A text option (UTF-8) as a code page 932 text; UsageError for a line break, which no
 // one-value line can hold.
 std::string TextOption(std::string_view utf8, std::string_view what);

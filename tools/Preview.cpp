@@ -34,6 +34,10 @@ std::optional<CharTypeSizeTable> CadSizes(const std::string& folder) {
         throw FileError(shown + ": read error: " + files.Reason());
       case FeedbackLoad::ValueOverflow:
         throw FileError(shown + ": a size or the time stamp is beyond the range of a number");
+      case FeedbackLoad::LineTooLong:
+        throw FileError(shown + ": " + LineTooLongText());
+      case FeedbackLoad::Exception:
+        throw FileError(shown + ": the read failed");
     }
   }
   throw FileError(shown + ": kept changing while it was read");

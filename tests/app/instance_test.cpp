@@ -2,6 +2,7 @@
 // show windows carrying the program's title, so CTest runs them one at a time.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <filesystem>
 #include <memory>
@@ -147,6 +148,125 @@ TEST(TwoProcesses, OfTwoStartedAtTheSameMomentExactlyOneRuns) {
     for (HWND palette : *palettes) PostMessageW(palette, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.Ended(), std::optional<DWORD>(0));
     EXPECT_EQ(second.Ended(), std::optional<DWORD>(0));
+  }
+}
+
+// ---- Beside a running palette ----
+
+// Visible top-level windows of the process, owned ones included: its palette and any box
+// it shows.
+std::vector<HWND> VisibleWindowsOf(DWORD processId, const wchar_t* className = nullptr) {
+  struct Search {
+    DWORD ProcessId;
+    const wchar_t* ClassName;
+    std::vector<HWND> Found;
+  } search{processId, className, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        wchar_t name[64] = L"";
+        GetClassNameW(window, name, 64);
+        if (pid == s.ProcessId && IsWindowVisible(window) &&
+            (!s.ClassName || std::wstring_view(name) == s.ClassName))
+          s.Found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// Lines of a k208.ini whose stamp is later than any start: the next tick adopts text.
+std::string FeedbackAdopting(const std::string& text) {
+  std::vector<std::string> lines(40, "0");
+  lines.resize(46);
+  for (const char* value : {"99999", "", "", "", "0", "0"}) lines.push_back(value);
+  lines[48] = text;
+  return test::CrLfLines(lines);
+}
+
+// ---- Hostile lengths ----
+
+size_t PeakWorkingSet(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  return GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PeakWorkingSetSize
+                                                                  : 0;
+}
+
+// The palette of a k208z.exe started in folder, once it has run three ticks.
+struct RunningPalette {
+  explicit RunningPalette(const test::TempFolder& folder)
+      : Process(Wide(folder.Path("k208z.exe")), {}, Wide(folder.Dir())) {
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    while (!(Palette = PaletteWindowOf(Process.Id())) && Process.Running() &&
+           GetTickCount64() < deadline)
+      Sleep(10);
+    if (Palette) Sleep(3000);  // three polls of k208.ini
+  }
+  ChildProcess Process;
+  HWND Palette = nullptr;
+};
+
+TEST(HostileLengths, ALineWithoutEndInAnyFileCostsNoMemoryShowsNoBoxAndThePaletteRunsOn) {
+  constexpr size_t kLine = 50u << 20;
+  const std::string endless(kLine, 'x');
+  size_t baseline = 0;
+  {
+    test::TempFolder folder;
+    std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(folder.Path("k208z.exe")));
+    RunningPalette run(folder);
+    ASSERT_NE(run.Palette, nullptr);
+    baseline = PeakWorkingSet(run.Process.Handle());
+    ASSERT_GT(baseline, 0u);
+    PostMessageW(run.Palette, WM_CLOSE, 0, 0);
+    ASSERT_EQ(run.Process.Ended(), std::optional<DWORD>(0));
+  }
+
+  struct Case {
+    const char* file;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"k208.ini", endless},
+      {"k208.dat", std::string(text::kSettingsHeader) + "\r\n" + endless},
+      {"k208z.dat", "0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n" + endless},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder folder;
+    std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(folder.Path("k208z.exe")));
+    test::WriteFileBytes(folder.Path(c.file), c.bytes);
+    RunningPalette run(folder);
+    ASSERT_NE(run.Palette, nullptr);
+    EXPECT_EQ(VisibleWindowsOf(run.Process.Id()), std::vector<HWND>{run.Palette})
+        << "a box or another window beside the palette";
+    EXPECT_LT(PeakWorkingSet(run.Process.Handle()), baseline + (16u << 20))
+        << "baseline " << baseline;
+    if (std::string_view(c.file) == "k208.dat") {
+      EXPECT_FALSE(std::filesystem::exists(Wide(folder.Path(c.file)))) << "damage is removed";
+    }
+
+    // Refused by the palette alone, which runs on.
+    ChildProcess second(Wide(folder.Path("k208z.exe")), {}, Wide(folder.Dir()));
+    EXPECT_EQ(second.Ended(), std::optional<DWORD>(0));
+    EXPECT_TRUE(run.Process.Running());
+    if (std::string_view(c.file) == "k208.ini") {
+      // Still polling: a sound file after the damaged one is taken over.
+      test::WriteFileBytes(folder.Path("k208.ini"), FeedbackAdopting("adopted"));
+      const ULONGLONG deadline = GetTickCount64() + 30000;
+      std::string settings;
+      while (GetTickCount64() < deadline &&
+             (settings = std::filesystem::exists(Wide(folder.Path("k208.dat")))
+                             ? test::ReadFileBytes(folder.Path("k208.dat"))
+                             : "")
+                     .find("\r\nadopted\r\n") == std::string::npos)
+        Sleep(50);
+      EXPECT_NE(settings.find("\r\nadopted\r\n"), std::string::npos);
+    }
+    PostMessageW(run.Palette, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run.Process.Ended(), std::optional<DWORD>(0));
   }
 }
 

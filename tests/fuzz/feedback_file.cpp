@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   MemoryFiles files = FilesWith(bytes, {});
   const Loaded whole = Load(files);
-  K208_CHECK(whole.Outcome == FeedbackLoad::Read || whole.Outcome == FeedbackLoad::ValueOverflow);
+  K208_CHECK(whole.Outcome == FeedbackLoad::Read || whole.Outcome == FeedbackLoad::ValueOverflow ||
+             whole.Outcome == FeedbackLoad::LineTooLong);
   for (const auto& row : whole.State.CharTypeSizes) {
     K208_CHECK(std::isfinite(row.Width) && std::isfinite(row.Height) && std::isfinite(row.Spacing));
   }

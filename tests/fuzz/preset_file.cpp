@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   const Loaded whole = Load(bytes, {});
-  K208_CHECK(whole.Outcome == PresetLoad::Read || whole.Outcome == PresetLoad::BadCount);
+  K208_CHECK(whole.Outcome == PresetLoad::Read || whole.Outcome == PresetLoad::BadCount ||
+             whole.Outcome == PresetLoad::LineTooLong);
   for (const k208::PresetList* list : whole.Store.Lists())
     K208_CHECK(list->Count() >= 0 && list->Count() <= k208::kMaxPresetCount);
   for (const auto& position : whole.Positions) K208_CHECK(position.has_value());

@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       K208_CHECK(HasDefaults(whole) && whole.FileKept);
       break;
     case SettingsLoad::ValueOverflow:
+    case SettingsLoad::LineTooLong:
       K208_CHECK(HasDefaults(whole) && !whole.FileKept);
       break;
     default:

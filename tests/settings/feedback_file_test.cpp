@@ -3,10 +3,13 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "settings/FeedbackFile.h"
+#include "settings/LineReader.h"
 #include "tests/support/FaultyFiles.h"
 #include "tests/support/Sjis.h"
 #include "tests/support/TempFolder.h"
@@ -211,6 +214,54 @@ TEST_F(FeedbackFileTest, AFailedReadKeepsWhatWasReadAndLeavesTheAge) {
 
   EXPECT_TRUE(Load());
   EXPECT_NE(state.FeedbackAge, age);
+}
+
+TEST_F(FeedbackFileTest, ALineBeyondTheBoundOrAnyExceptionFailsTheReadAndLeavesTheAge) {
+  Write(FeedbackLines());
+  ASSERT_TRUE(Load());
+  const std::optional<FileStamp> age = state.FeedbackAge;
+
+  Texts longText = FeedbackLines(1);
+  longText[48] = std::string(kMaxLineBytes + 1, 'x');
+  Texts longFirst = FeedbackLines(1);
+  longFirst[0] = std::string(kMaxLineBytes + 1, '0');
+  const std::string bytes = CrLfLines(FeedbackLines(1));
+  struct Case {
+    const char* name;
+    Texts lines;
+    std::function<void(FaultyFiles&)> fault;
+    FeedbackLoad outcome;
+  };
+  const Case cases[] = {
+      {"the text beyond the line bound", longText, [](FaultyFiles&) {}, FeedbackLoad::LineTooLong},
+      {"the first line beyond the line bound", longFirst, [](FaultyFiles&) {},
+       FeedbackLoad::LineTooLong},
+      {"an allocation that fails", FeedbackLines(1),
+       [&](FaultyFiles& f) { f.ThrowReadAfter = bytes.size() / 2; }, FeedbackLoad::Exception},
+      {"an exception in the open", FeedbackLines(1), test::ThrowInOpen(std::runtime_error("x")),
+       FeedbackLoad::Exception},
+      {"something thrown that is no std::exception", FeedbackLines(1), test::ThrowInOpen(42),
+       FeedbackLoad::Exception},
+  };
+  int offset = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.lines, std::chrono::milliseconds(offset += 1000));
+    for (int call = 0; call < 2; ++call) {
+      FaultyFiles faulty(StdFileAccess());
+      c.fault(faulty);
+      EXPECT_FALSE(Load(faulty));
+      EXPECT_EQ(outcome, c.outcome) << "call " << call << ": tried again, not taken as unchanged";
+      EXPECT_EQ(state.FeedbackAge, age);
+    }
+  }
+
+  // A value at the bound is a value.
+  Texts atBound = FeedbackLines(2);
+  atBound[48] = std::string(kMaxLineBytes, 'x');
+  Write(atBound, std::chrono::milliseconds(offset += 1000));
+  EXPECT_TRUE(Load());
+  EXPECT_TRUE(state.FeedbackValues[1] == atBound[48]);
 }
 
 TEST_F(FeedbackFileTest, AFileChangedDuringTheReadIsReadAgain) {

@@ -117,6 +117,71 @@ TEST(LineReader, AtEndOnlyWhenNoByteIsLeft) {
   EXPECT_TRUE(failingLines.Failed());
 }
 
+// A line that never ends, as a sparse file of gigabytes or a runaway writer gives: `fill`
+// without end, or rather up to `size` bytes, so that a reader without a bound still ends.
+class EndlessLine final : public FileReader {
+ public:
+  EndlessLine(char fill, size_t size) : fill_(fill), left_(size) {}
+  long long Read(char* buf, size_t size) override {
+    const size_t n = std::min(size, left_);
+    std::fill_n(buf, n, fill_);
+    left_ -= n;
+    delivered += n;
+    return static_cast<long long>(n);
+  }
+  size_t delivered = 0;
+
+ private:
+  char fill_;
+  size_t left_;
+};
+
+TEST(LineReader, ALineBeyondTheBoundIsDamageAndNothingMoreIsRead) {
+  for (char fill : {'x', '\0'}) {
+    SCOPED_TRACE(static_cast<int>(fill));
+    EndlessLine reader(fill, 64 * kMaxLineBytes);
+    LineReader lines(reader);
+    std::string line = "stale";
+    EXPECT_FALSE(lines.Next(line));
+    EXPECT_TRUE(lines.TooLong());
+    EXPECT_TRUE(lines.Failed());
+    EXPECT_EQ(line, "");
+    EXPECT_LT(line.capacity(), 1024u) << "the cut-off line keeps no memory";
+    EXPECT_LE(reader.delivered, kMaxLineBytes + 8192) << "read no further than the bound";
+    const size_t delivered = reader.delivered;
+    EXPECT_FALSE(lines.Next(line));
+    EXPECT_FALSE(lines.AtEnd());
+    EXPECT_EQ(reader.delivered, delivered);
+  }
+}
+
+TEST(LineReader, ALineAtTheBoundComesWholeAndItsCrsDoNotCount) {
+  const std::string atBound(kMaxLineBytes, 'x');
+  std::string withCrs = atBound;
+  for (size_t i = 0; i < withCrs.size(); i += 1000) withCrs.insert(i, "\r");
+  struct Case {
+    const char* name;
+    std::string data;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"at the bound", atBound + "\r\nnext\r\n", true},
+      {"at the bound with CRs inside", withCrs + "\r\nnext\r\n", true},
+      {"at the bound, last line without LF", atBound, true},
+      {"one byte beyond", atBound + "x\r\nnext\r\n", false},
+      {"one byte beyond, last line without LF", atBound + "x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedReader reader(c.data, 8192);
+    LineReader lines(reader);
+    std::string line;
+    EXPECT_EQ(lines.Next(line), c.ok);
+    EXPECT_EQ(lines.TooLong(), !c.ok);
+    EXPECT_EQ(line == atBound, c.ok) << "whole, or nothing";
+  }
+}
+
 TEST(LineReader, AppendLineEndsWithCrLfAndKeepsOneValueOnOneLine) {
   std::string out;
   AppendLine(out, " lead");

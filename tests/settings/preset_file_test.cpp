@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "settings/LineReader.h"
 #include "settings/PresetFile.h"
 #include "tests/support/FaultyFiles.h"
 #include "tests/support/Sjis.h"
@@ -224,6 +226,49 @@ TEST_F(PresetFileTest, AReadErrorKeepsWhatWasRead) {
     EXPECT_EQ(Counts(store), c.counts);
     EXPECT_EQ(store.TextList.Entries, c.texts);
     EXPECT_EQ(ReadFileBytes(path), bytes) << "never deleted";
+  }
+}
+
+TEST_F(PresetFileTest, ALineBeyondTheBoundIsAReadErrorAndAnExceptionLeavesItsListEmpty) {
+  const std::string tooLong(kMaxLineBytes + 1, 'x');
+  const Texts lines = {"1", "2", "3", "4", "1", "1", "c", "3", "t0", "t1", "t2", "0"};
+  Texts withLongEntry = lines;
+  withLongEntry[9] = tooLong;
+  Texts withLongPosition = lines;
+  withLongPosition[2] = tooLong;
+  const std::string bytes = CrLfLines(lines);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::function<void(FaultyFiles&)> fault;
+    PresetLoad outcome;
+    ReadPositions positions;
+    Texts counts;
+    Texts texts;
+  };
+  const Case cases[] = {
+      // As a read error there: the list keeps its count and what was read before.
+      {"an entry beyond the bound", CrLfLines(withLongEntry), [](FaultyFiles&) {},
+       PresetLoad::LineTooLong, {1, 2, 3, 4}, {"1", "3", "0", "0", "0"}, {"t0", "", ""}},
+      {"a position beyond the bound", CrLfLines(withLongPosition), [](FaultyFiles&) {},
+       PresetLoad::LineTooLong, {1, 2, std::nullopt, std::nullopt}, {"0", "0", "0", "0", "0"}, {}},
+      // As a count too large to allocate: that list stays empty.
+      {"an allocation that fails in the texts", bytes,
+       [&](FaultyFiles& f) { f.ThrowReadAfter = bytes.find("t1"); }, PresetLoad::Exception,
+       {1, 2, 3, 4}, {"1", "0", "0", "0", "0"}, {}},
+      {"an exception in the open", bytes, test::ThrowInOpen(42), PresetLoad::Exception, {},
+       {"0", "0", "0", "0", "0"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(path, c.bytes);
+    FaultyFiles faulty(StdFileAccess());
+    c.fault(faulty);
+    EXPECT_EQ(Load(faulty), c.outcome);
+    EXPECT_EQ(positions, c.positions);
+    EXPECT_EQ(Counts(store), c.counts);
+    EXPECT_EQ(store.TextList.Entries, c.texts);
+    EXPECT_TRUE(ReadFileBytes(path) == c.bytes) << "never deleted";
   }
 }
 

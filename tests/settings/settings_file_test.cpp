@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "settings/LineReader.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
 #include "tests/support/FaultyFiles.h"
@@ -201,6 +203,21 @@ TEST_F(SettingsFileTest, AFailedReadRestoresTheDefaultsAndDeletesTheFile) {
        good, SettingsLoad::ReadFailed},
       {"read error in the header", [](FaultyFiles& f) { f.FailReadAfter = 3; }, good,
        SettingsLoad::ReadFailed},
+      {"a text beyond the line bound", [](FaultyFiles&) {},
+       FileWithLine(3, std::string(kMaxLineBytes + 1, 'x')), SettingsLoad::LineTooLong},
+      {"the editor path beyond the line bound", [](FaultyFiles&) {},
+       FileWithLine(13, std::string(kMaxLineBytes + 1, 'x')), SettingsLoad::LineTooLong},
+      {"a header beyond the line bound", [](FaultyFiles&) {},
+       FileWithLine(1, std::string(text::kSettingsHeader) + std::string(kMaxLineBytes, ' ')),
+       SettingsLoad::LineTooLong},
+      // Any exception of the read, not only a value beyond the double range.
+      {"an allocation that fails",
+       [&](FaultyFiles& f) { f.ThrowReadAfter = good.find("\r\n1\r\n1\r\n") + 5; }, good,
+       SettingsLoad::Exception},
+      {"an exception in the open", test::ThrowInOpen(std::runtime_error("x")), good,
+       SettingsLoad::Exception},
+      {"something thrown that is no std::exception", test::ThrowInOpen(42), good,
+       SettingsLoad::Exception},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +228,14 @@ TEST_F(SettingsFileTest, AFailedReadRestoresTheDefaultsAndDeletesTheFile) {
     ExpectDefaults();
     EXPECT_FALSE(std::filesystem::exists(path));
   }
+}
+
+TEST_F(SettingsFileTest, ATextAtTheLineBoundSurvivesASaveAndALoad) {
+  CurrentSelection saved = defaultSelection;
+  saved.SelText = std::string(kMaxLineBytes, 'x');
+  ASSERT_EQ(SaveSettingsFile(files, path, saved, defaultStore), SaveOutcome::Written);
+  EXPECT_EQ(Load(), SettingsLoad::Read);
+  EXPECT_TRUE(selection == saved);
 }
 
 TEST_F(SettingsFileTest, AFolderAtThePathGivesTheDefaultsAndStays) {

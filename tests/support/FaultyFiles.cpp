@@ -1,6 +1,7 @@
 #include "tests/support/FaultyFiles.h"
 
 #include <algorithm>
+#include <new>
 
 namespace k208::test {
 namespace {
@@ -8,13 +9,20 @@ namespace {
 class FaultyReader final : public FileReader {
  public:
   FaultyReader(std::unique_ptr<FileReader> inner, FaultyFiles& owner)
-      : inner_(std::move(inner)), owner_(owner), failAfter_(owner.FailReadAfter) {}
+      : inner_(std::move(inner)),
+        owner_(owner),
+        failAfter_(owner.FailReadAfter),
+        throwAfter_(owner.ThrowReadAfter) {}
 
   long long Read(char* buf, size_t size) override {
     ++owner_.Calls.Read;
     if (failAfter_) {
       if (delivered_ >= *failAfter_) return -1;
       size = static_cast<size_t>(std::min<uint64_t>(size, *failAfter_ - delivered_));
+    }
+    if (throwAfter_) {
+      if (delivered_ >= *throwAfter_) throw std::bad_alloc();
+      size = static_cast<size_t>(std::min<uint64_t>(size, *throwAfter_ - delivered_));
     }
     const long long n = inner_->Read(buf, size);
     if (n > 0) delivered_ += static_cast<uint64_t>(n);
@@ -25,6 +33,7 @@ class FaultyReader final : public FileReader {
   std::unique_ptr<FileReader> inner_;
   FaultyFiles& owner_;
   std::optional<uint64_t> failAfter_;
+  std::optional<uint64_t> throwAfter_;
   uint64_t delivered_ = 0;
 };
 

@@ -31,12 +31,15 @@ class FaultyFiles final : public FileAccess {
  public:
   explicit FaultyFiles(FileAccess& inner) : inner_(inner) {}
 
-  // Faults; all off at first, and they may be changed between calls. The two byte limits
+  // Faults; all off at first, and they may be changed between calls. The byte limits
   // are taken by each reader or writer when it is handed out.
   bool RefuseOpenRead = false;    // OpenRead gives nullptr
   bool RefuseCreateTemp = false;  // CreateTemp gives nullptr and creates nothing
   // A reader reports a read error once it has delivered this many bytes.
   std::optional<uint64_t> FailReadAfter;
+  // A reader throws std::bad_alloc, as an allocation beyond the system's memory would,
+  // once it has delivered this many bytes.
+  std::optional<uint64_t> ThrowReadAfter;
   // A writer passes this many bytes on (summed over its writes); the write that would go
   // beyond them writes the part that fits and then fails.
   std::optional<uint64_t> FailWriteAfter;
@@ -60,5 +63,13 @@ class FaultyFiles final : public FileAccess {
  private:
   FileAccess& inner_;
 };
+
+// A fault for a table of cases: every open that succeeds then throws `thrown`.
+template <class Thrown>
+std::function<void(FaultyFiles&)> ThrowInOpen(Thrown thrown) {
+  return [thrown](FaultyFiles& files) {
+    files.OnOpenRead = [thrown](const std::string&) { throw thrown; };
+  };
+}
 
 }  // namespace k208::test
