@@ -12,4 +12,8 @@ namespace k208 {
 void ShowErrorBox(const std::wstring& text, HWND owner = nullptr);
 void ShowErrorBox(std::string_view cp932Text, HWND owner = nullptr);
 
+// An error box of this thread is open: the message loop inside it still dispatches, and
+// nothing that runs on a timer may run beside the handler whose error it shows.
+bool ErrorBoxOpen();
+
 }  // namespace k208

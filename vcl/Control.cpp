@@ -13,15 +13,39 @@ namespace {
 constexpr wchar_t kSelfProp[] = L"k208.vcl.Control";
 int nextId = 1000;  // clear of IDOK and IDCANCEL
 
+// The window of ours an error box belongs to: the active one, else the first shown and
+// enabled (the palette, or the modal dialog over it), else the first at all. Owned, the
+// box stays above it and keeps it disabled while open, and it is never an unowned window
+// with the program's title that a starting instance would count as a running one.
+HWND ErrorBoxOwner() {
+  if (HWND active = GetActiveWindow(); Control::FromHandle(active)) return active;
+  struct Found {
+    HWND Usable = nullptr;
+    HWND Any = nullptr;
+  } found;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& f = *reinterpret_cast<Found*>(param);
+        if (!Control::FromHandle(window)) return TRUE;
+        if (!f.Any) f.Any = window;
+        if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+        f.Usable = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.Usable ? found.Usable : found.Any;
+}
+
 }  // namespace
 
 void Guarded(const std::function<void()>& fn) noexcept {
   try {
     fn();
   } catch (const std::exception& e) {
-    ShowErrorBox(e.what());
+    ShowErrorBox(e.what(), ErrorBoxOwner());
   } catch (...) {
-    ShowErrorBox("unknown error");
+    ShowErrorBox("unknown error", ErrorBoxOwner());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "vcl/Form.h"
 
+#include "platform/ErrorBox.h"
 #include "vcl/Timer.h"
 
 namespace k208::vcl {
@@ -153,6 +154,9 @@ void Form::RunCloseStep() {
 LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_TIMER: {
+      // Not while an error box is open: the tick would run beside the handler whose
+      // error the box shows, and a tick's own error would open one box a second.
+      if (ErrorBoxOpen()) return 0;
       auto it = timers_.find(wParam);
       if (it != timers_.end()) Raise(it->second->OnTimer);
       return 0;

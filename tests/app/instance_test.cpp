@@ -4,10 +4,13 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Unit1z.h"
@@ -17,8 +20,10 @@
 #include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
+#include "tests/robustness/ForwardingFiles.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "vcl/Form.h"
 
 namespace k208 {
 namespace {
@@ -268,6 +273,79 @@ TEST(HostileLengths, ALineWithoutEndInAnyFileCostsNoMemoryShowsNoBoxAndThePalett
     PostMessageW(run.Palette, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.Process.Ended(), std::optional<DWORD>(0));
   }
+}
+
+// ---- Error boxes ----
+
+// Saves that throw, as an allocation beyond the system's memory would; polls of the
+// FeedbackFile counted as they come.
+class ThrowingSaves final : public robustness::ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+  std::optional<FileStamp> Stamp(const std::string& path) override {
+    ++Stamps;
+    return inner_.Stamp(path);
+  }
+  std::unique_ptr<FileWriter> CreateTemp(const std::string&, std::string&) override {
+    throw std::runtime_error("out of memory");
+  }
+  std::atomic<int> Stamps{0};
+};
+
+TEST(ErrorBox, ATicksErrorBoxBelongsToThePaletteCountsForNoGuardAndHoldsTheTicksBack) {
+  test::TempFolder folder;
+  test::WriteFileBytes(folder.Path("k208.ini"), FeedbackAdopting("adopted"));
+  SettingsStore store;
+  ThrowingSaves files(WinFiles());
+  PaletteEnvironment env = PaletteEnvironment::Default();
+  env.ExePath = folder.Path("k208z.exe");
+  env.Files = &files;
+  env.Store = &store;
+  TForm1 palette(env);
+  palette.Show();
+  ASSERT_TRUE(palette.Visible());
+
+  // The first tick adopts the feedback; its save throws, and the box stays open for three
+  // ticks' time while the watcher looks at it from outside the palette's thread.
+  struct Seen {
+    HWND Box = nullptr;
+    HWND Owner = nullptr;
+    int Counted = -1;
+    int StampsAtOpen = 0;
+    int StampsBeforeClose = 0;
+  } seen;
+  std::atomic<bool> closed{false};
+  std::thread watcher([&] {
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    std::vector<HWND> boxes;
+    while ((boxes = VisibleWindowsOf(GetCurrentProcessId(), L"#32770")).empty() &&
+           GetTickCount64() < deadline)
+      Sleep(10);
+    if (!boxes.empty()) {
+      seen.Box = boxes.front();
+      seen.Owner = GetWindow(seen.Box, GW_OWNER);
+      const HWND own[] = {palette.Handle()};
+      seen.Counted = CountCaptionedWindows(text::kTitle, own);
+      seen.StampsAtOpen = files.Stamps;
+      Sleep(3000);
+      seen.StampsBeforeClose = files.Stamps;
+      PostMessageW(seen.Box, WM_COMMAND, IDOK, 0);
+    }
+    closed = true;
+  });
+  // The program's message loop, until the box has closed and a tick has come after it.
+  const ULONGLONG deadline = GetTickCount64() + 60000;
+  while (!(closed && files.Stamps > seen.StampsBeforeClose) && GetTickCount64() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    vcl::ProcessPendingMessages();
+  }
+  watcher.join();
+
+  ASSERT_NE(seen.Box, nullptr) << "no error box";
+  EXPECT_EQ(seen.Owner, palette.Handle());
+  EXPECT_EQ(seen.Counted, 0) << "a starting instance would take the box for a running one";
+  EXPECT_EQ(seen.StampsBeforeClose, seen.StampsAtOpen) << "ticks ran while the box was open";
+  EXPECT_GT(files.Stamps, seen.StampsBeforeClose) << "polling goes on once it is closed";
 }
 
 }  // namespace
