@@ -14,6 +14,7 @@
 #include "resources/DialogLayout.h"
 #include "resources/PaletteLayout.h"
 #include "settings/CharTypeEntry.h"
+#include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
@@ -23,6 +24,11 @@ namespace {
 
 constexpr UINT kPollInterval = 1000;    // between two polls of the FeedbackFile
 constexpr UINT kBusyInterval = 100000;  // while a tick runs
+
+// What typing may make of a box's text: it must fit a line of k208.dat whatever its
+// characters (code page 932 gives each at most two bytes), or the next start would take
+// the file for damage.
+constexpr int kMaxTypedCharacters = static_cast<int>(kMaxLineBytes / 2);
 
 vcl::Bounds BoundsOf(const layout::ControlSpec& spec) {
   return {spec.Left, spec.Top, spec.Width, spec.Height};
@@ -155,6 +161,8 @@ void TForm1::BuildControls() {
                                std::string(spec.Name));
     }
   }
+  for (vcl::ComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox6})
+    box->SetMaxLength(kMaxTypedCharacters);
   for (std::wstring_view basePoint : layout::kBasePoints) ComboBox5.AddItem(Narrow(basePoint));
   ComboBox5.SetItemIndex(0);
 }

@@ -176,6 +176,10 @@ void ComboBox::SetText(std::string_view cp932) {
   Control::SetText(cp932);
 }
 
+void ComboBox::SetMaxLength(int characters) {
+  SendMessageW(hwnd_, CB_LIMITTEXT, static_cast<WPARAM>(std::max(characters, 1)), 0);
+}
+
 LRESULT ComboBox::CallEdit(UINT msg, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(editProc_, edit_, msg, wParam, lParam);
 }

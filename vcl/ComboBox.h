@@ -63,6 +63,9 @@ class ComboBox : public ComboBoxBase {
   HWND EditHandle() const { return edit_; }
   // Runs no handler.
   void SetText(std::string_view cp932) override;
+  // The most characters typing or pasting may bring the text to (the edit's own limit is
+  // some 30,000). A longer text set by the program is shown whole.
+  void SetMaxLength(int characters);
 
   Event OnChange;
   void HandleCommand(WORD code) override;

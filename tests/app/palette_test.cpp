@@ -15,6 +15,7 @@
 #include "platform/Cp932.h"
 #include "platform/WinFileAccess.h"
 #include "resources/PaletteLayout.h"
+#include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
@@ -381,6 +382,37 @@ TEST_F(PaletteTest, APastedLineBreakIsDropped) {
   EXPECT_EQ(form.ComboBox2.Text(), "xyz");
   EXPECT_EQ(EditSelection(form.ComboBox2), std::make_pair(DWORD{3}, DWORD{3}));
   EXPECT_EQ(Writes(), 2);
+}
+
+TEST_F(PaletteTest, TypingStopsWhereTheTextWouldNoLongerFitALineOfk208Dat) {
+  // Double-byte characters, two bytes each in the file: one more fills a line exactly.
+  const std::string a = Sjis("あ");
+  std::string text;
+  for (size_t i = 0; i + 1 < kMaxLineBytes / 2; ++i) text += a;
+  CurrentSelection loaded = Defaults();
+  loaded.SelText = text;
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  SendMessageW(form.ComboBox2.EditHandle(), EM_SETSEL, 0, 0);
+  Type(form.ComboBox2, L"ああ");
+  // Read back whole, not taken for damage; the second character was refused.
+  const CurrentSelection saved = Saved();
+  EXPECT_EQ(saved.SelText.size(), kMaxLineBytes);
+  EXPECT_TRUE(saved.SelText == a + text);
+}
+
+TEST_F(PaletteTest, ALoadedTextLongerThanTypingMayMakeIsShownWholeAndCanBeShortened) {
+  CurrentSelection loaded = Defaults();
+  loaded.SelText = std::string(kMaxLineBytes, 'x');
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  EXPECT_TRUE(form.ComboBox2.Text() == loaded.SelText);
+  SendMessageW(form.ComboBox2.EditHandle(), EM_SETSEL, 0, 0);
+  Type(form.ComboBox2, L"y");
+  // (Wine's edit field reports a change for the refused key; the text is the same.)
+  EXPECT_TRUE(form.ComboBox2.Text() == loaded.SelText) << "the key is refused";
+  SendMessageW(form.ComboBox2.EditHandle(), WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_TRUE(Saved().SelText == std::string(kMaxLineBytes - 1, 'x'));
 }
 
 // ---- Start-up ----
