@@ -170,14 +170,17 @@ void TForm1::BuildControls() {
 FileAccess& TForm1::FileSystem() { return env_.Files ? *env_.Files : Files(); }
 SettingsStore& TForm1::SharedStore() { return env_.Store ? *env_.Store : Store; }
 
-std::string TForm1::PresetFilePath() const { return PresetFilePathFor(env_.ExePath); }
+std::filesystem::path TForm1::PresetFilePath() const { return PresetFilePathFor(env_.ExePath); }
 
 // ---- Start-up and shut-down ----
 
 void TForm1::FormShow() {
   SettingsStore& store = SharedStore();
-  store.ProgramDir = ProgramDirOf(env_.ExePath);
-  SettingsPath = store.ProgramDir + std::string(kSettingsFileName);
+  ProgramFolder = env_.ExePath.parent_path();
+  // A text only (with "?" where code page 932 has no character): no file is reached
+  // through it.
+  store.ProgramDir = ProgramDirOf(Narrow(env_.ExePath.native()));
+  SettingsPath = ProgramFolder / kSettingsFileName;
   Feedback.FeedbackAge.reset();
   LastSaveTime = env_.Now();
   if (env_.LockStart) startLock_ = env_.LockStart();
@@ -380,7 +383,7 @@ void TForm1::Timer1Timer() {
   Timer1.SetInterval(kBusyInterval);
   ResumeTimer resume(Timer1, kPollInterval);  // the next tick comes a full interval after this one
 
-  if (!LoadFeedbackFile(FileSystem(), SharedStore().ProgramDir, Feedback)) return;
+  if (!LoadFeedbackFile(FileSystem(), ProgramFolder, Feedback)) return;
   RefreshCharTypeCaptions();
   if (!(Feedback.FeedbackStamp > LastSaveTime)) return;
 

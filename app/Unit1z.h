@@ -2,6 +2,7 @@
 // The palette: the program's main window. It shows the current choice, writes k208.dat
 // at every change, polls k208.ini once a second and keeps the presets in the PresetFile.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -27,9 +28,9 @@ class TForm2;
 // What the palette takes from its surroundings. Default() is the running program's;
 // tests replace parts of it (a folder of their own, a clock they set).
 struct PaletteEnvironment {
-  // The executable's full path (code page 932): the program folder and the PresetFile's
-  // name follow from it.
-  std::string ExePath;
+  // The executable's full path (UTF-16 on Windows): the program folder and the
+  // PresetFile's name follow from it, and every file is reached through it.
+  std::filesystem::path ExePath;
   // The local date-time as a date serial; unset: the system's clock.
   std::function<double()> Now;
   // Visible, unowned top-level windows carrying caption, those in leaveOut not counted;
@@ -75,7 +76,8 @@ class TForm1 : public vcl::Form {
   vcl::Timer Timer1{*this};
 
   // State.
-  std::string SettingsPath;
+  std::filesystem::path ProgramFolder;  // the files' folder; ProgramDir is its text
+  std::filesystem::path SettingsPath;
   CurrentSelection Selection;
   FeedbackState Feedback;  // FeedbackAge, FeedbackStamp, FeedbackValues, CharTypeSizes
   double LastSaveTime = 0.0;
@@ -85,7 +87,7 @@ class TForm1 : public vcl::Form {
   void FormShow();
   void FormClose();
   void CountTwinWindows();
-  std::string PresetFilePath() const;
+  std::filesystem::path PresetFilePath() const;
 
   // The window.
   void ArrangePalette();

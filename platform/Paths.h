@@ -1,5 +1,6 @@
 #pragma once
-// Where the program is and where Windows is, as code page 932 paths.
+// Where the program is and where Windows is.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,11 @@ namespace k208 {
 std::string ProgramDirOf(std::string_view path);
 
 #ifdef _WIN32
-// The running executable's full path, whatever its length.
-std::string ProgramPath();
-// The Windows folder as the system reports it (no backslash added); "" when it cannot.
+// The running executable's full path, whatever its length, in UTF-16: the files are
+// reached through it whatever the folder's name.
+std::filesystem::path ProgramPath();
+// The Windows folder as the system reports it (no backslash added), code page 932, a
+// text for k208.dat; "" when it cannot.
 std::string GetWindowsFolder();
 #endif
 

@@ -13,14 +13,14 @@ namespace {
 // length written, 0 on failure, or at least size when the buffer was too small (the
 // length needed, or size itself when the text was cut short).
 template <typename Fill>
-std::string GrowingText(Fill fill) {
+std::wstring GrowingText(Fill fill) {
   std::wstring buf(MAX_PATH, L'\0');
   while (buf.size() <= (1u << 20)) {
     const size_t n = fill(buf.data(), buf.size());
     if (n == 0) return {};
     if (n < buf.size()) {
       buf.resize(n);
-      return Narrow(buf);
+      return buf;
     }
     buf.resize(std::max(n + 1, buf.size() * 2));
   }
@@ -29,16 +29,16 @@ std::string GrowingText(Fill fill) {
 
 }  // namespace
 
-std::string ProgramPath() {
+std::filesystem::path ProgramPath() {
   return GrowingText([](wchar_t* buf, size_t size) -> size_t {
     return GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(size));
   });
 }
 
 std::string GetWindowsFolder() {
-  return GrowingText([](wchar_t* buf, size_t size) -> size_t {
+  return Narrow(GrowingText([](wchar_t* buf, size_t size) -> size_t {
     return GetWindowsDirectoryW(buf, static_cast<UINT>(size));
-  });
+  }));
 }
 
 }  // namespace k208

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/Cp932.h"
-
 namespace k208 {
 namespace {
 
@@ -67,15 +65,13 @@ class WinWriter final : public FileWriter {
 
 }  // namespace
 
-bool WinFileAccess::Exists(const std::string& path) {
-  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+bool WinFileAccess::Exists(const std::filesystem::path& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<FileStamp> WinFileAccess::Stamp(const std::string& path) {
+std::optional<FileStamp> WinFileAccess::Stamp(const std::filesystem::path& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
-    return std::nullopt;
-  }
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   FileStamp stamp;
   stamp.WriteTime = static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                                          data.ftLastWriteTime.dwLowDateTime);
@@ -83,25 +79,22 @@ std::optional<FileStamp> WinFileAccess::Stamp(const std::string& path) {
   return stamp;
 }
 
-std::unique_ptr<FileReader> WinFileAccess::OpenRead(const std::string& path) {
-  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+ReadOpening WinFileAccess::OpenRead(const std::filesystem::path& path) {
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WinReader>(h);
+  if (h != INVALID_HANDLE_VALUE) return ReadOpening::Opened(std::make_unique<WinReader>(h));
+  const DWORD error = GetLastError();
+  const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+  return ReadOpening::Refused(held ? OpenRefusal::Held : OpenRefusal::Failed);
 }
 
-std::string WinFileAccess::TempNameFor(const std::string& finalPath, int attempt) {
-  return finalPath + '.' + std::to_string(GetCurrentProcessId()) + '-' + std::to_string(attempt) +
-         ".tmp";
-}
-
-std::unique_ptr<FileWriter> WinFileAccess::CreateTemp(const std::string& finalPath,
-                                                      std::string& tempPath) {
+std::unique_ptr<FileWriter> WinFileAccess::CreateTemp(const std::filesystem::path& finalPath,
+                                                      std::filesystem::path& tempPath) {
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    std::string name = TempNameFor(finalPath, attempt);
+    std::filesystem::path name = TempNameFor(finalPath, GetCurrentProcessId(), attempt);
     // CREATE_NEW fails on anything already there, a link included: never opens or
     // truncates another file.
-    const HANDLE h = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       tempPath = std::move(name);
@@ -117,12 +110,11 @@ std::unique_ptr<FileWriter> WinFileAccess::CreateTemp(const std::string& finalPa
   return nullptr;
 }
 
-bool WinFileAccess::MoveOver(const std::string& from, const std::string& to) {
-  const std::wstring source = Wide(from), target = Wide(to);
+bool WinFileAccess::MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   // A reader such as the drawing transform holds the file for a moment only; a few short
   // tries keep a keystroke from being lost to that moment without stalling the window.
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     const DWORD error = GetLastError();
     const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
                       error == ERROR_LOCK_VIOLATION;
@@ -131,8 +123,23 @@ bool WinFileAccess::MoveOver(const std::string& from, const std::string& to) {
   }
 }
 
-bool WinFileAccess::Remove(const std::string& path) {
-  return DeleteFileW(Wide(path).c_str()) != 0;
+bool WinFileAccess::Remove(const std::filesystem::path& path) {
+  return DeleteFileW(path.c_str()) != 0;
+}
+
+std::vector<std::filesystem::path> WinFileAccess::FileNames(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found,
+                                       FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    // Neither folders nor links (reparse points) are plain files.
+    if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+      names.emplace_back(std::wstring(found.cFileName));
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return names;
 }
 
 WinFileAccess& WinFiles() {

@@ -1,7 +1,8 @@
 #pragma once
 // The Windows file access with the share modes the files rely on: a reader lets other
 // readers in and keeps writers out; a file someone is writing cannot be opened to read.
-#include <string>
+#include <filesystem>
+#include <vector>
 
 #include "settings/FileAccess.h"
 
@@ -9,20 +10,21 @@ namespace k208 {
 
 class WinFileAccess final : public FileAccess {
  public:
-  // True when anything (a file or a folder) stands at the path.
-  bool Exists(const std::string& path) override;
+  bool Exists(const std::filesystem::path& path) override;
   // Last-write time in 100-ns ticks (UTC) and size.
-  std::optional<FileStamp> Stamp(const std::string& path) override;
-  std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
-  // Tries TempNameFor(finalPath, 0, 1, …) and takes the first name that is free.
-  std::unique_ptr<FileWriter> CreateTemp(const std::string& finalPath,
-                                         std::string& tempPath) override;
-  bool MoveOver(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& path) override;
+  std::optional<FileStamp> Stamp(const std::filesystem::path& path) override;
+  // Held for a sharing or lock violation.
+  ReadOpening OpenRead(const std::filesystem::path& path) override;
+  // Tries TempNameFor(finalPath, this process, 0, 1, …) and takes the first name that is
+  // free.
+  std::unique_ptr<FileWriter> CreateTemp(const std::filesystem::path& finalPath,
+                                         std::filesystem::path& tempPath) override;
+  bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  // DeleteFileW: refused while another process holds the file without letting deleters in
+  // (as every save holds its temporary file).
+  bool Remove(const std::filesystem::path& path) override;
+  std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) override;
 
-  // finalPath + ".<process id>-<attempt>.tmp", in finalPath's folder.
-  static std::string TempNameFor(const std::string& finalPath, int attempt);
-  static constexpr int kTempAttempts = 64;
   // Tries of the final move while another program holds the target file.
   static constexpr int kMoveAttempts = 5;
 };

@@ -30,16 +30,16 @@ bool ReadLines(LineReader& lines, FeedbackState& state) {
   return true;
 }
 
-FeedbackLoad Read(FileAccess& fs, const std::string& path, FeedbackState& state) {
+FeedbackLoad Read(FileAccess& fs, const std::filesystem::path& path, FeedbackState& state) {
   // The one call an unchanged file costs.
   const std::optional<FileStamp> before = fs.Stamp(path);
   if (!before) return FeedbackLoad::NoFile;
   if (state.FeedbackAge == before) return FeedbackLoad::Unchanged;
 
   {
-    std::unique_ptr<FileReader> reader = fs.OpenRead(path);
-    if (!reader) return FeedbackLoad::OpenFailed;
-    LineReader lines(*reader);
+    const ReadOpening opening = fs.OpenRead(path);
+    if (!opening.Reader) return FeedbackLoad::OpenFailed;
+    LineReader lines(*opening.Reader);
     if (!ReadLines(lines, state))
       return lines.TooLong() ? FeedbackLoad::LineTooLong : FeedbackLoad::ReadFailed;
   }
@@ -50,11 +50,12 @@ FeedbackLoad Read(FileAccess& fs, const std::string& path, FeedbackState& state)
   return FeedbackLoad::Read;
 }
 
-FeedbackLoad Load(FileAccess& fs, const std::string& programDir, FeedbackState& state) {
+FeedbackLoad Load(FileAccess& fs, const std::filesystem::path& programFolder,
+                  FeedbackState& state) {
   state.FeedbackStamp = 0.0;
   state.FeedbackValues = {"", "", "", "0", "0"};
   try {
-    return Read(fs, programDir + std::string(kFeedbackFileName), state);
+    return Read(fs, programFolder / kFeedbackFileName, state);
   } catch (const FloatOverflowError&) {
     return FeedbackLoad::ValueOverflow;
   } catch (...) {
@@ -64,9 +65,9 @@ FeedbackLoad Load(FileAccess& fs, const std::string& programDir, FeedbackState& 
 
 }  // namespace
 
-bool LoadFeedbackFile(FileAccess& fs, const std::string& programDir, FeedbackState& state,
-                      FeedbackLoad* outcome) {
-  const FeedbackLoad result = Load(fs, programDir, state);
+bool LoadFeedbackFile(FileAccess& fs, const std::filesystem::path& programFolder,
+                      FeedbackState& state, FeedbackLoad* outcome) {
+  const FeedbackLoad result = Load(fs, programFolder, state);
   if (outcome) *outcome = result;
   return result == FeedbackLoad::Read;
 }

@@ -2,6 +2,7 @@
 // k208.ini, left by the drawing transform: the CAD's sizes, a time stamp and the values
 // it used last. Polled once a second.
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,10 @@ enum class FeedbackLoad {
   Read, NoFile, Unchanged, OpenFailed, ReadFailed, LineTooLong, ValueOverflow, Exception, Raced
 };
 
-// True only for a changed file read to its end (outcome Read). Every call first resets
-// FeedbackStamp and FeedbackValues. Throws nothing.
-bool LoadFeedbackFile(FileAccess& fs, const std::string& programDir, FeedbackState& state,
+// k208.ini in programFolder. True only for a changed file read to its end (outcome
+// Read). Every call first resets FeedbackStamp and FeedbackValues. Throws nothing.
+bool LoadFeedbackFile(FileAccess& fs, const std::filesystem::path& programFolder,
+                      FeedbackState& state,
                       FeedbackLoad* outcome = nullptr);
 
 }  // namespace k208

@@ -2,12 +2,19 @@
 // The one seam through which the settings layer touches files. The standard-library
 // implementation serves the native build; platform/ gives the Windows one with its share
 // modes; tests wrap either to refuse an open or fail a write or a move.
+//
+// Paths are std::filesystem::path: UTF-16 on Windows, so that a folder whose name code
+// page 932 cannot spell still reaches its files, and bytes natively. On Windows never
+// make one from a narrow string that is not ASCII: the library would widen it byte by
+// byte.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace k208 {
 
@@ -34,22 +41,46 @@ class FileWriter {
   virtual bool Close() = 0;
 };
 
+// Why an open to read gave no reader.
+enum class OpenRefusal {
+  None,
+  // Another process has the file open in a way that keeps readers out (a sharing or
+  // lock violation): the file is there and may open a moment later.
+  Held,
+  // Anything else: nothing there, no access, not a plain file.
+  Failed,
+};
+
+struct ReadOpening {
+  std::unique_ptr<FileReader> Reader;  // nullptr when refused
+  OpenRefusal Refusal = OpenRefusal::None;
+
+  static ReadOpening Opened(std::unique_ptr<FileReader> reader) {
+    return {std::move(reader), OpenRefusal::None};
+  }
+  static ReadOpening Refused(OpenRefusal why) { return {nullptr, why}; }
+};
+
 class FileAccess {
  public:
   virtual ~FileAccess() = default;
-  // Paths are code page 932 byte strings.
-  virtual bool Exists(const std::string& path) = 0;
+  // True when anything (a file or a folder) stands at the path.
+  virtual bool Exists(const std::filesystem::path& path) = 0;
   // nullopt when there is nothing at the path.
-  virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
-  // Lets other readers in and keeps writers out while open; nullptr when refused.
-  virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
+  virtual std::optional<FileStamp> Stamp(const std::filesystem::path& path) = 0;
+  // Lets other readers in and keeps writers out while open.
+  virtual ReadOpening OpenRead(const std::filesystem::path& path) = 0;
   // Creates a new file next to finalPath, exclusively (never an existing file or link),
   // and tells its name; nullptr when it cannot.
-  virtual std::unique_ptr<FileWriter> CreateTemp(const std::string& finalPath,
-                                                 std::string& tempPath) = 0;
+  virtual std::unique_ptr<FileWriter> CreateTemp(const std::filesystem::path& finalPath,
+                                                 std::filesystem::path& tempPath) = 0;
   // Replaces `to` by `from` in one step.
-  virtual bool MoveOver(const std::string& from, const std::string& to) = 0;
-  virtual bool Remove(const std::string& path) = 0;
+  virtual bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Files only, never a folder. On Windows a file another process holds open stays.
+  virtual bool Remove(const std::filesystem::path& path) = 0;
+  // The names of the plain files in folder (no folders, no links), in no order; empty
+  // when it cannot be listed.
+  virtual std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) = 0;
 };
 
 // The standard-library implementation (no share modes: POSIX has none).
@@ -60,16 +91,28 @@ FileAccess& StdFileAccess();
 FileAccess& Files();
 void SetFiles(FileAccess* access);  // nullptr restores the standard one
 
+// ---- Whole-file saves ----
+
 // WriteFailed covers the write, the flush and the close of the temporary file.
 enum class SaveOutcome { Written, TempNotCreated, WriteFailed, MoveFailed };
 
 // Writes bytes to a temporary file beside path and moves it over path. On any failure
 // the temporary file is removed and a previous file at path stays whole.
-SaveOutcome SaveWhole(FileAccess& fs, const std::string& path, std::string_view bytes,
+SaveOutcome SaveWhole(FileAccess& fs, const std::filesystem::path& path, std::string_view bytes,
                       bool flushToDisk);
 // The same, with the bytes handed to the temporary file's writer by write, in as many
 // pieces as it likes; write gives false when one of its writes failed.
-SaveOutcome SaveWhole(FileAccess& fs, const std::string& path,
+SaveOutcome SaveWhole(FileAccess& fs, const std::filesystem::path& path,
                       const std::function<bool(FileWriter&)>& write, bool flushToDisk);
+
+// The temporary file of a save of finalPath: finalPath + ".<process>-<attempt>.tmp", in
+// the same folder (so the move is a rename). Implementations of CreateTemp take these
+// names, attempt 0 first, and nothing else.
+std::filesystem::path TempNameFor(const std::filesystem::path& finalPath, uint32_t process,
+                                  int attempt);
+inline constexpr int kTempAttempts = 64;
+// Whether fileName (a name without folder) is TempNameFor a file named finalName, of
+// any process and attempt.
+bool IsTempNameOf(const std::filesystem::path& fileName, const std::filesystem::path& finalName);
 
 }  // namespace k208

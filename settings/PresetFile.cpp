@@ -1,6 +1,7 @@
 #include "settings/PresetFile.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "settings/LineReader.h"
@@ -10,12 +11,13 @@
 namespace k208 {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
+// Whether a (a file name in the path's own characters) is b (ASCII), letter case aside.
+template <class Char>
+bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> a, std::string_view b) {
+  const auto lower = [](unsigned long c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](Char x, char y) {
+    return lower(static_cast<std::make_unsigned_t<Char>>(x)) ==
+           lower(static_cast<unsigned char>(y));
   });
 }
 
@@ -38,28 +40,25 @@ bool ReadEntries(LineReader& lines, int32_t count, PresetList& list) {
 
 }  // namespace
 
-std::string PresetFilePathFor(std::string_view exePath) {
-  // Scanned as code page 932: the second byte of a double-byte character may be 0x5C,
-  // which is no backslash. A byte below 0x40 is never such a second byte.
+std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath) {
+  using String = std::filesystem::path::string_type;
+  const String name = exePath.filename().native();
   size_t nameStart = 0;
-  size_t dot = std::string_view::npos;
-  for (size_t i = 0; i < exePath.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(exePath[i]);
-    if (IsLeadByte(c) && i + 1 < exePath.size() &&
-        static_cast<unsigned char>(exePath[i + 1]) >= 0x40) {
-      ++i;
-    } else if (IsSeparator(static_cast<char>(c))) {
-      nameStart = i + 1;
-      dot = std::string_view::npos;
-    } else if (c == '.') {
-      dot = i;
-    }
-  }
-  std::string path(exePath.substr(0, dot));
-  path += ".dat";
+#ifdef _WIN32
+  // "C:prog.exe" and the like: a colon ends a drive or stream name, never an extension.
+  if (const size_t colon = name.rfind(':'); colon != String::npos) nameStart = colon + 1;
+#endif
+  const size_t dot = name.rfind('.');
+  String preset = name.substr(0, dot == String::npos || dot < nameStart ? name.size() : dot);
+  for (char c : std::string_view(".dat")) preset += static_cast<String::value_type>(c);
   // k208.exe would share its file with the SettingsFile.
-  if (EqualsIgnoringAsciiCase(std::string_view(path).substr(nameStart), kSettingsFileName))
-    path.replace(nameStart, std::string::npos, kPresetFileForK208);
+  if (EqualsIgnoringAsciiCase(std::basic_string_view<String::value_type>(preset).substr(nameStart),
+                              kSettingsFileName)) {
+    preset.resize(nameStart);
+    for (char c : kPresetFileForK208) preset += static_cast<String::value_type>(c);
+  }
+  std::filesystem::path path = exePath;
+  path.replace_filename(preset);
   return path;
 }
 
@@ -70,13 +69,13 @@ PresetLoad Failure(const LineReader& lines) {
 }
 
 // The open and the read; reading names the list being read while it is.
-PresetLoad Read(FileAccess& fs, const std::string& path, SettingsStore& store,
+PresetLoad Read(FileAccess& fs, const std::filesystem::path& path, SettingsStore& store,
                 ReadPositions& positions, PresetList*& reading) {
   if (!fs.Exists(path)) return PresetLoad::NoFile;
-  std::unique_ptr<FileReader> reader = fs.OpenRead(path);
-  if (!reader) return PresetLoad::OpenFailed;
+  const ReadOpening opening = fs.OpenRead(path);
+  if (!opening.Reader) return PresetLoad::OpenFailed;
 
-  LineReader lines(*reader);
+  LineReader lines(*opening.Reader);
   std::string line;
   // Everything read before a failure stays: the positions are applied as they come.
   for (std::optional<int32_t>& position : positions) {
@@ -99,7 +98,7 @@ PresetLoad Read(FileAccess& fs, const std::string& path, SettingsStore& store,
 
 }  // namespace
 
-PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore& store,
+PresetLoad LoadPresetFile(FileAccess& fs, const std::filesystem::path& path, SettingsStore& store,
                           ReadPositions& positions) {
   ClearPresetLists(store);
   positions = ReadPositions{};
@@ -139,7 +138,7 @@ std::string ComposePresetFile(const WindowPositions& positions, const SettingsSt
   return out;
 }
 
-SaveOutcome SavePresetFile(FileAccess& fs, const std::string& path,
+SaveOutcome SavePresetFile(FileAccess& fs, const std::filesystem::path& path,
                            const WindowPositions& positions, const SettingsStore& store) {
   const auto write = [&](FileWriter& writer) {
     std::string piece;

@@ -2,6 +2,7 @@
 // The PresetFile next to the executable: window positions, layout and the five lists.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,10 +28,11 @@ struct WindowPositions {
 // caller applies the others in order.
 using ReadPositions = std::array<std::optional<int32_t>, 4>;
 
-// The executable's path with its extension replaced by ".dat" (or ".dat" appended). An
-// executable named k208 would collide with k208.dat, so it gets kPresetFileForK208.
+// The executable's path with the extension of its file name replaced by ".dat" (or
+// ".dat" appended). An executable named k208 would collide with k208.dat, so it gets
+// kPresetFileForK208.
 inline constexpr std::string_view kPresetFileForK208 = "k208_presets.dat";
-std::string PresetFilePathFor(std::string_view exePath);
+std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath);
 
 // LineTooLong: a line beyond kMaxLineBytes, which fails the read as a read error does.
 // Exception: the read threw (an allocation failed, say): what was read before the list
@@ -39,13 +41,13 @@ enum class PresetLoad { Read, NoFile, OpenFailed, ReadFailed, LineTooLong, BadCo
 
 // ClearPresetLists first; then reads what it can. On failure what was read stays. Throws
 // nothing.
-PresetLoad LoadPresetFile(FileAccess& fs, const std::string& path, SettingsStore& store,
+PresetLoad LoadPresetFile(FileAccess& fs, const std::filesystem::path& path, SettingsStore& store,
                           ReadPositions& positions);
 
 std::string ComposePresetFile(const WindowPositions& positions, const SettingsStore& store);
 
 // Written whole through a temporary file, flushed to disk before the move.
-SaveOutcome SavePresetFile(FileAccess& fs, const std::string& path,
+SaveOutcome SavePresetFile(FileAccess& fs, const std::filesystem::path& path,
                            const WindowPositions& positions, const SettingsStore& store);
 
 }  // namespace k208

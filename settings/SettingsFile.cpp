@@ -46,12 +46,12 @@ SettingsLoad Failure(const LineReader& lines) {
 }
 
 // The open and the read; the file is closed when it returns or throws.
-SettingsLoad Read(FileAccess& fs, const std::string& path, CurrentSelection& selection,
+SettingsLoad Read(FileAccess& fs, const std::filesystem::path& path, CurrentSelection& selection,
                   SettingsStore& store) {
   if (!fs.Exists(path)) return SettingsLoad::NoFile;
-  std::unique_ptr<FileReader> reader = fs.OpenRead(path);
-  if (!reader) return SettingsLoad::OpenFailed;
-  LineReader lines(*reader);
+  const ReadOpening opening = fs.OpenRead(path);
+  if (!opening.Reader) return SettingsLoad::OpenFailed;
+  LineReader lines(*opening.Reader);
   std::string header;
   if (!lines.Next(header)) return Failure(lines);
   if (TrimControlsAndBlanks(header) != text::kSettingsHeader) return SettingsLoad::WrongHeader;
@@ -61,7 +61,7 @@ SettingsLoad Read(FileAccess& fs, const std::string& path, CurrentSelection& sel
 
 }  // namespace
 
-SettingsLoad LoadSettingsFile(FileAccess& fs, const std::string& path,
+SettingsLoad LoadSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                               std::string_view windowsFolder, CurrentSelection& selection,
                               SettingsStore& store) {
   ApplySelectionDefaults(selection, store, windowsFolder);
@@ -95,7 +95,7 @@ std::string ComposeSettingsFile(const CurrentSelection& selection, const Setting
   return out;
 }
 
-SaveOutcome SaveSettingsFile(FileAccess& fs, const std::string& path,
+SaveOutcome SaveSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                              const CurrentSelection& selection, const SettingsStore& store) {
   return SaveWhole(fs, path, ComposeSettingsFile(selection, store), /*flushToDisk=*/false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // k208.dat: the current choice for the drawing transform, 13 lines.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ enum class SettingsLoad {
 
 // Fills selection, ImageWidth and EditorPath; every failure leaves the defaults, and a
 // failed read deletes the file (the next save writes it anew). Throws nothing.
-SettingsLoad LoadSettingsFile(FileAccess& fs, const std::string& path,
+SettingsLoad LoadSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                               std::string_view windowsFolder, CurrentSelection& selection,
                               SettingsStore& store);
 
@@ -27,7 +28,7 @@ std::string ComposeSettingsFile(const CurrentSelection& selection, const Setting
 
 // Written whole through a temporary file; not flushed to disk (it is written at every
 // keystroke and a lost last keystroke is harmless).
-SaveOutcome SaveSettingsFile(FileAccess& fs, const std::string& path,
+SaveOutcome SaveSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                              const CurrentSelection& selection, const SettingsStore& store);
 
 }  // namespace k208

@@ -14,21 +14,20 @@ void ToolContext::Note(std::string_view utf8) const {
   Print(Stream::Err, "k208-cad-sim: " + std::string(utf8) + "\n", PrintEncoding);
 }
 
-std::string FolderOperand(const ParsedCommandLine& commandLine) {
+std::filesystem::path FolderOperand(const ParsedCommandLine& commandLine) {
   if (commandLine.Operands.size() > 1)
     throw UsageError("unexpected argument '" + commandLine.Operands[1] + "'");
   const std::string given = commandLine.Operands.empty() ? "." : commandLine.Operands[0];
-  const std::optional<std::string> folder = PathFromArgument(given);
-  if (!folder) throw FileError(given + ": the path cannot be named in code page 932");
-  if (!IsFolder(*folder)) {
-    const bool exists = SystemFiles().Exists(*folder);
+  const std::filesystem::path folder = PathFromArgument(given);
+  if (!IsFolder(folder)) {
+    const bool exists = SystemFiles().Exists(folder);
     throw FileError(given + (exists ? ": not a folder" : ": no such folder"));
   }
-  return *folder;
+  return folder;
 }
 
-SettingsRead ReadSettings(const std::string& folder, MissingSettings missing) {
-  const std::string path = JoinPath(folder, kSettingsFileName);
+SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings missing) {
+  const std::filesystem::path path = folder / kSettingsFileName;
   const std::string shown = PathForDisplay(path);
   ReadOnlyFiles files(SystemFiles());
   SettingsRead read;
@@ -64,7 +63,8 @@ std::string TextOption(std::string_view utf8, std::string_view what) {
   return FromUtf8(utf8);
 }
 
-void WriteInPlace(const std::string& path, std::string_view bytes, const InPlaceWrite& how) {
+void WriteInPlace(const std::filesystem::path& path, std::string_view bytes,
+                  const InPlaceWrite& how) {
   const std::string shown = PathForDisplay(path);
   std::string error;
   std::unique_ptr<OutputFile> file = OpenInPlace(path, how.Wait, how.OnRefused, error);

@@ -2,6 +2,7 @@
 // The three commands of k208-cad-sim and what they share: the folder operand, reading
 // the SettingsFile without ever deleting it, texts from the command line.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -28,7 +29,7 @@ void RunPreview(const ParsedCommandLine& commandLine, const ToolContext& context
 
 // The one folder operand (default "."), checked to be a folder: FileError otherwise.
 // UsageError for a second operand.
-std::string FolderOperand(const ParsedCommandLine& commandLine);
+std::filesystem::path FolderOperand(const ParsedCommandLine& commandLine);
 
 struct SettingsRead {
   CurrentSelection Selection;
@@ -38,7 +39,7 @@ enum class MissingSettings { Fail, UseDefaults };
 // DIR/k208.dat by the SettingsFile rules, the file left as it is whatever happens.
 // FileError for a wrong header or a file that cannot be read, and for a missing one
 // unless `missing` says to take the defaults.
-SettingsRead ReadSettings(const std::string& folder, MissingSettings missing);
+SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings missing);
 
 // What a file with a line beyond the bound that the palette reads up to is told as.
 std::string LineTooLongText();
@@ -60,6 +61,7 @@ struct InPlaceWrite {
 // Open (create or truncate), write, close, as a careless writer does. A write that fails
 // removes the file: what it held is gone already, and half a file is worse than none.
 // FileError naming the path otherwise.
-void WriteInPlace(const std::string& path, std::string_view bytes, const InPlaceWrite& how);
+void WriteInPlace(const std::filesystem::path& path, std::string_view bytes,
+                  const InPlaceWrite& how);
 
 }  // namespace k208::cadsim

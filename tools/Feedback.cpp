@@ -123,7 +123,8 @@ std::string ComposeFeedbackFile(const CharTypeSizeTable& sizes, double stamp,
 
 // The last-used values a run of the transform would report: those of k208.dat where no
 // option gives them.
-std::array<std::string, 5> LastUsedValues(const FeedbackRun& run, const std::string& folder) {
+std::array<std::string, 5> LastUsedValues(const FeedbackRun& run,
+                                          const std::filesystem::path& folder) {
   std::array<std::string, 5> values;
   const bool allGiven = std::all_of(run.Values.begin(), run.Values.end(),
                                     [](const auto& value) { return value.has_value(); });
@@ -141,11 +142,11 @@ std::array<std::string, 5> LastUsedValues(const FeedbackRun& run, const std::str
 
 void RunFeedback(const ParsedCommandLine& commandLine, const ToolContext& context) {
   const FeedbackRun run = ReadOptions(commandLine);
-  const std::string folder = FolderOperand(commandLine);
+  const std::filesystem::path folder = FolderOperand(commandLine);
   const std::array<std::string, 5> values = LastUsedValues(run, folder);
   const double stamp = run.Stamp ? *run.Stamp
                                  : NowDateSerial() + run.StampOffsetSeconds / kSecondsPerDay;
-  const std::string path = JoinPath(folder, kFeedbackFileName);
+  const std::filesystem::path path = folder / kFeedbackFileName;
   const std::string shown = PathForDisplay(path);
   const std::string bytes = ComposeFeedbackFile(run.Sizes, stamp, values);
   InPlaceWrite how;

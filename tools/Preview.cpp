@@ -12,14 +12,13 @@ namespace {
 constexpr int kReadAttempts = 3;
 
 // The CAD's sizes from DIR/k208.ini; nullopt when there is none.
-std::optional<CharTypeSizeTable> CadSizes(const std::string& folder) {
+std::optional<CharTypeSizeTable> CadSizes(const std::filesystem::path& folder) {
   ReadOnlyFiles files(SystemFiles());
-  const std::string dir = JoinPath(folder, "");
-  const std::string shown = PathForDisplay(JoinPath(folder, kFeedbackFileName));
+  const std::string shown = PathForDisplay(folder / kFeedbackFileName);
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     FeedbackState state;
     FeedbackLoad outcome = FeedbackLoad::NoFile;
-    LoadFeedbackFile(files, dir, state, &outcome);
+    LoadFeedbackFile(files, folder, state, &outcome);
     switch (outcome) {
       case FeedbackLoad::Read:
         return state.CharTypeSizes;
@@ -49,9 +48,7 @@ void WriteOutput(const std::string& given, const std::string& svg) {
       throw FileError("standard output: cannot be written");
     return;
   }
-  const std::optional<std::string> path = PathFromArgument(given);
-  if (!path) throw FileError(given + ": the path cannot be named in code page 932");
-  WriteInPlace(*path, svg, {});
+  WriteInPlace(PathFromArgument(given), svg, {});
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ void RunPreview(const ParsedCommandLine& commandLine, const ToolContext&) {
   for (const auto& [name, value] : commandLine.Options)
     if (name == "output") output = value;
   if (!output) throw UsageError("preview needs -o FILE (or -o - for standard output)");
-  const std::string folder = FolderOperand(commandLine);
+  const std::filesystem::path folder = FolderOperand(commandLine);
 
   const SettingsRead read = ReadSettings(folder, MissingSettings::Fail);
   PreviewInput input;

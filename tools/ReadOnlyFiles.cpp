@@ -27,21 +27,21 @@ class ReasonReader final : public FileReader {
 
 }  // namespace
 
-std::unique_ptr<FileReader> ReadOnlyFiles::OpenRead(const std::string& path) {
+ReadOpening ReadOnlyFiles::OpenRead(const std::filesystem::path& path) {
   reason_.clear();
   if (IsFolder(path)) {
     reason_ = "is a folder";
-    return nullptr;
+    return ReadOpening::Refused(OpenRefusal::Failed);
   }
   ClearLastError();
-  std::unique_ptr<FileReader> reader = base_.OpenRead(path);
-  if (!reader) {
+  ReadOpening opening = base_.OpenRead(path);
+  if (!opening.Reader) {
     reason_ = LastErrorText();
     // The standard access refuses anything but a regular file without an errno.
     if (reason_.empty()) reason_ = "not a regular file";
-    return nullptr;
+    return opening;
   }
-  return std::make_unique<ReasonReader>(std::move(reader), reason_);
+  return ReadOpening::Opened(std::make_unique<ReasonReader>(std::move(opening.Reader), reason_));
 }
 
 }  // namespace k208::cadsim

@@ -4,6 +4,7 @@
 // in-place writer the drawing transform stands for. SystemPosix.cpp and SystemWin.cpp
 // hold the two builds' versions.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +21,10 @@ namespace k208::cadsim {
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // A path given on the command line (UTF-8) as the file layer names it: the bytes as
-// they are natively, code page 932 on Windows. nullopt when it cannot be named so.
-std::optional<std::string> PathFromArgument(std::string_view utf8);
+// they are natively, UTF-16 on Windows, so any folder name will do.
+std::filesystem::path PathFromArgument(std::string_view utf8);
 // A path of the file layer as UTF-8, for messages.
-std::string PathForDisplay(std::string_view path);
-// Joins folder and name with the build's separator, unless the folder ends in one.
-std::string JoinPath(std::string_view folder, std::string_view name);
+std::string PathForDisplay(const std::filesystem::path& path);
 
 enum class Encoding { Auto, Utf8, Cp932 };
 enum class Stream { Out, Err };
@@ -38,7 +37,7 @@ bool Print(Stream stream, std::string_view utf8, Encoding encoding = Encoding::A
 FileAccess& SystemFiles();
 // The Windows folder as the system reports it; "" natively.
 std::string ReportedWindowsFolder();
-bool IsFolder(const std::string& path);
+bool IsFolder(const std::filesystem::path& path);
 
 // errno or GetLastError: cleared before a call whose failure is to be explained, read
 // right after it. LastErrorText is "" when no error was recorded.
@@ -57,7 +56,8 @@ class OutputFile {
 // Opens path for writing in place. An open refused because another program holds the
 // file (on Windows, a reader that keeps writers out) is retried until `wait` has passed;
 // onRefused runs once, at the first refusal. nullptr with error set when it cannot.
-std::unique_ptr<OutputFile> OpenInPlace(const std::string& path, std::chrono::milliseconds wait,
+std::unique_ptr<OutputFile> OpenInPlace(const std::filesystem::path& path,
+                                        std::chrono::milliseconds wait,
                                         const std::function<void()>& onRefused,
                                         std::string& error);
 

@@ -52,17 +52,11 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-std::optional<std::string> PathFromArgument(std::string_view utf8) {
-  return std::string(utf8);
+std::filesystem::path PathFromArgument(std::string_view utf8) {
+  return std::filesystem::path(std::string(utf8));
 }
 
-std::string PathForDisplay(std::string_view path) { return std::string(path); }
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path + std::string(name);
-}
+std::string PathForDisplay(const std::filesystem::path& path) { return path.native(); }
 
 bool Print(Stream stream, std::string_view utf8, Encoding encoding) {
   const std::string converted = encoding == Encoding::Cp932 ? FromUtf8(utf8) : std::string();
@@ -76,7 +70,7 @@ FileAccess& SystemFiles() { return StdFileAccess(); }
 
 std::string ReportedWindowsFolder() { return {}; }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const std::filesystem::path& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -85,7 +79,8 @@ void ClearLastError() { errno = 0; }
 
 std::string LastErrorText() { return errno == 0 ? std::string() : std::strerror(errno); }
 
-std::unique_ptr<OutputFile> OpenInPlace(const std::string& path, std::chrono::milliseconds,
+std::unique_ptr<OutputFile> OpenInPlace(const std::filesystem::path& path,
+                                        std::chrono::milliseconds,
                                         const std::function<void()>&, std::string& error) {
   // POSIX has no share modes, so nothing refuses the open and there is nothing to wait
   // for. Non-blocking, so that a FIFO at the path cannot hang the open.

@@ -1,4 +1,4 @@
-// The Windows build: wide command line and console, code page 932 paths, CreateFileW.
+// The Windows build: wide command line, console and paths, CreateFileW.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -94,23 +94,10 @@ std::vector<std::string> Utf8Arguments(int, char**) {
   return args;
 }
 
-std::optional<std::string> PathFromArgument(std::string_view utf8) {
-  const std::wstring wide = WideFromUtf8(utf8);
-  if (!CanHoldInCp932(wide)) return std::nullopt;
-  return Narrow(wide);
-}
+std::filesystem::path PathFromArgument(std::string_view utf8) { return WideFromUtf8(utf8); }
 
-std::string PathForDisplay(std::string_view path) { return ToUtf8(path); }
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  // A trail byte 0x5C of a double-byte character is no backslash; "C:" names the
-  // current folder of drive C, which a backslash would turn into its root.
-  const bool endsInSeparator = !path.empty() && (ProgramDirOf(path).size() == path.size() ||
-                                                 path.back() == '/' ||
-                                                 (path.size() == 2 && path[1] == ':'));
-  if (!path.empty() && !endsInSeparator) path += '\\';
-  return path + std::string(name);
+std::string PathForDisplay(const std::filesystem::path& path) {
+  return BytesFromWide(path.native(), CP_UTF8);
 }
 
 bool Print(Stream stream, std::string_view utf8, Encoding encoding) {
@@ -145,8 +132,8 @@ FileAccess& SystemFiles() { return WinFiles(); }
 
 std::string ReportedWindowsFolder() { return GetWindowsFolder(); }
 
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+bool IsFolder(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -157,16 +144,16 @@ std::string LastErrorText() {
   return code == 0 ? std::string() : ErrorText(code);
 }
 
-std::unique_ptr<OutputFile> OpenInPlace(const std::string& path, std::chrono::milliseconds wait,
+std::unique_ptr<OutputFile> OpenInPlace(const std::filesystem::path& path,
+                                        std::chrono::milliseconds wait,
                                         const std::function<void()>& onRefused,
                                         std::string& error) {
-  const std::wstring widePath = Wide(path);
   const auto deadline = std::chrono::steady_clock::now() + wait;
   bool told = false;
   for (;;) {
     // Others may read while we write; a reader that refuses writers (the palette's
     // share mode) makes this open fail with a sharing violation.
-    const HANDLE h = CreateFileW(widePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) return std::make_unique<WinOutputFile>(h);
     const DWORD code = GetLastError();

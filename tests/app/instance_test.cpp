@@ -282,11 +282,12 @@ TEST(HostileLengths, ALineWithoutEndInAnyFileCostsNoMemoryShowsNoBoxAndThePalett
 class ThrowingSaves final : public robustness::ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
-  std::optional<FileStamp> Stamp(const std::string& path) override {
+  std::optional<FileStamp> Stamp(const std::filesystem::path& path) override {
     ++Stamps;
     return inner_.Stamp(path);
   }
-  std::unique_ptr<FileWriter> CreateTemp(const std::string&, std::string&) override {
+  std::unique_ptr<FileWriter> CreateTemp(const std::filesystem::path&,
+                                         std::filesystem::path&) override {
     throw std::runtime_error("out of memory");
   }
   std::atomic<int> Stamps{0};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -91,8 +92,8 @@ class Scratch {
     RemoveDirectoryW(dir_.c_str());
   }
   std::wstring Wide(const wchar_t* name) const { return dir_ + name; }
-  std::string Path(const wchar_t* name) const { return Narrow(Wide(name)); }
-  std::string Dir() const { return Narrow(dir_); }
+  std::filesystem::path Path(const wchar_t* name) const { return Wide(name); }
+  std::filesystem::path Dir() const { return dir_; }
 
  private:
   std::wstring dir_;
@@ -186,7 +187,7 @@ int Run() {
 
   const CurrentSelection selection = TypicalSelection();
   const SettingsStore options = TypicalOptions();
-  const std::string settingsPath = scratch.Path(L"k208.dat");
+  const std::filesystem::path settingsPath = scratch.Path(L"k208.dat");
   const Timing save = Compare(
       [&] {
         Check(SaveSettingsFile(fs, settingsPath, selection, options) == SaveOutcome::Written,
@@ -245,7 +246,7 @@ int Run() {
   }
 
   const SettingsStore presets = LargePresets();
-  const std::string presetPath = scratch.Path(L"k208z.dat");
+  const std::filesystem::path presetPath = scratch.Path(L"k208z.dat");
   Check(SavePresetFile(fs, presetPath, kPositions, presets) == SaveOutcome::Written, "presets");
   SettingsStore store;
   PaletteEnvironment env;

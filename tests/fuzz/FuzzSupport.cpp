@@ -57,28 +57,28 @@ class MemoryWriter final : public FileWriter {
 
 }  // namespace
 
-bool MemoryFiles::Exists(const std::string& path) { return Contents.contains(path); }
+bool MemoryFiles::Exists(const std::filesystem::path& path) { return Contents.contains(path); }
 
-std::optional<FileStamp> MemoryFiles::Stamp(const std::string& path) {
+std::optional<FileStamp> MemoryFiles::Stamp(const std::filesystem::path& path) {
   const auto it = Contents.find(path);
   if (it == Contents.end()) return std::nullopt;
   return FileStamp{writeTimes_[path], it->second.size()};
 }
 
-std::unique_ptr<FileReader> MemoryFiles::OpenRead(const std::string& path) {
+ReadOpening MemoryFiles::OpenRead(const std::filesystem::path& path) {
   const auto it = Contents.find(path);
-  if (it == Contents.end()) return nullptr;
-  return std::make_unique<MemoryReader>(it->second, Plan);
+  if (it == Contents.end()) return ReadOpening::Refused(OpenRefusal::Failed);
+  return ReadOpening::Opened(std::make_unique<MemoryReader>(it->second, Plan));
 }
 
-std::unique_ptr<FileWriter> MemoryFiles::CreateTemp(const std::string& finalPath,
-                                                    std::string& tempPath) {
-  tempPath = finalPath + "." + std::to_string(++temps_) + ".tmp";
+std::unique_ptr<FileWriter> MemoryFiles::CreateTemp(const std::filesystem::path& finalPath,
+                                                    std::filesystem::path& tempPath) {
+  tempPath = TempNameFor(finalPath, 1, ++temps_ % kTempAttempts);
   writeTimes_[tempPath] = ++clock_;
   return std::make_unique<MemoryWriter>(Contents[tempPath]);
 }
 
-bool MemoryFiles::MoveOver(const std::string& from, const std::string& to) {
+bool MemoryFiles::MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   const auto it = Contents.find(from);
   if (it == Contents.end()) return false;
   Contents[to] = std::move(it->second);
@@ -88,9 +88,16 @@ bool MemoryFiles::MoveOver(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool MemoryFiles::Remove(const std::string& path) {
+bool MemoryFiles::Remove(const std::filesystem::path& path) {
   writeTimes_.erase(path);
   return Contents.erase(path) > 0;
+}
+
+std::vector<std::filesystem::path> MemoryFiles::FileNames(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> names;
+  for (const auto& [path, bytes] : Contents)
+    if (path.parent_path() == folder) names.push_back(path.filename());
+  return names;
 }
 
 ReadPlan PlanFor(std::string_view input) {

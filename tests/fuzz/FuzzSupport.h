@@ -4,12 +4,14 @@
 // file targets share.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/FileAccess.h"
 #include "settings/PresetFile.h"
@@ -36,19 +38,20 @@ struct ReadPlan {
 // Files as strings in a map: no disk, so a run costs only the routine under test.
 class MemoryFiles final : public FileAccess {
  public:
-  std::map<std::string, std::string> Contents;
+  std::map<std::filesystem::path, std::string> Contents;
   ReadPlan Plan;
 
-  bool Exists(const std::string& path) override;
-  std::optional<FileStamp> Stamp(const std::string& path) override;
-  std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
-  std::unique_ptr<FileWriter> CreateTemp(const std::string& finalPath,
-                                         std::string& tempPath) override;
-  bool MoveOver(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& path) override;
+  bool Exists(const std::filesystem::path& path) override;
+  std::optional<FileStamp> Stamp(const std::filesystem::path& path) override;
+  ReadOpening OpenRead(const std::filesystem::path& path) override;
+  std::unique_ptr<FileWriter> CreateTemp(const std::filesystem::path& finalPath,
+                                         std::filesystem::path& tempPath) override;
+  bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  bool Remove(const std::filesystem::path& path) override;
+  std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) override;
 
  private:
-  std::map<std::string, int64_t> writeTimes_;
+  std::map<std::filesystem::path, int64_t> writeTimes_;
   int64_t clock_ = 1;
   int temps_ = 0;
 };

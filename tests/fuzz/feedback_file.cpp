@@ -4,6 +4,7 @@
 // tries again, and changes only values that the whole read gives too.
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "settings/FeedbackFile.h"
@@ -14,7 +15,7 @@ namespace {
 using k208::FeedbackLoad;
 using k208::fuzz::MemoryFiles;
 
-const std::string kDir = "C:\\k208\\";
+const std::filesystem::path kDir = "/k208";
 
 struct Loaded {
   FeedbackLoad Outcome;
@@ -32,7 +33,7 @@ Loaded Load(MemoryFiles& files) {
 
 MemoryFiles FilesWith(std::string_view bytes, k208::fuzz::ReadPlan plan) {
   MemoryFiles files;
-  files.Contents[kDir + std::string(k208::kFeedbackFileName)] = std::string(bytes);
+  files.Contents[kDir / k208::kFeedbackFileName] = std::string(bytes);
   files.Plan = plan;
   return files;
 }

@@ -2,45 +2,41 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/Cp932.h"
-#include "platform/Paths.h"
 #include "platform/WinFileAccess.h"
-#include "tests/support/Sjis.h"
 
 namespace k208 {
 namespace {
 
-// A fresh folder per test under the temporary folder; its name holds 表 (second byte
-// 0x5C), so a path that skipped the code page 932 conversion would miss it.
+// A fresh folder per test under the temporary folder. Its name holds 表 (second byte
+// 0x5C in code page 932) and characters code page 932 has not (ë, 한, 😀), so a path that
+// went through code page 932 anywhere would miss it.
 class WinFileAccessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     wchar_t temp[MAX_PATH + 1];
     ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
     static int counter = 0;
-    dir_ = Narrow(temp) + test::Sjis("k208 表 ") + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(counter++) + "\\";
-    ASSERT_TRUE(CreateDirectoryW(Wide(dir_).c_str(), nullptr)) << GetLastError();
+    dir_ = std::filesystem::path(temp) /
+           (L"k208 表 Zoë 한 😀 " + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(counter++));
+    ASSERT_TRUE(CreateDirectoryW(dir_.c_str(), nullptr)) << GetLastError();
   }
 
   void TearDown() override {
-    WIN32_FIND_DATAW found;
-    const std::wstring dir = Wide(dir_);
-    HANDLE find = FindFirstFileW((dir + L"*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do DeleteFileW((dir + found.cFileName).c_str());
-      while (FindNextFileW(find, &found));
-      FindClose(find);
-    }
-    RemoveDirectoryW(dir.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
   }
 
-  std::string Path(const char* name) const { return dir_ + name; }
+  std::filesystem::path Path(const wchar_t* name) const { return dir_ / name; }
 
-  static void WriteFile(const std::string& path, std::string_view bytes) {
-    HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  static void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD put = 0;
@@ -49,8 +45,8 @@ class WinFileAccessTest : public ::testing::Test {
     ASSERT_EQ(put, bytes.size());
   }
 
-  std::string ReadAll(const std::string& path) {
-    std::unique_ptr<FileReader> reader = files_.OpenRead(path);
+  std::string ReadAll(const std::filesystem::path& path) {
+    std::unique_ptr<FileReader> reader = files_.OpenRead(path).Reader;
     if (!reader) return "<cannot open>";
     std::string out;
     char buf[256];
@@ -58,22 +54,22 @@ class WinFileAccessTest : public ::testing::Test {
     return out;
   }
 
-  static HANDLE RawOpen(const std::string& path, DWORD access, DWORD share) {
-    return CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+  static HANDLE RawOpen(const std::filesystem::path& path, DWORD access, DWORD share) {
+    return CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   }
 
   WinFileAccess files_;
-  std::string dir_;
+  std::filesystem::path dir_;
 };
 
 TEST_F(WinFileAccessTest, AReaderLetsOtherReadersInAndKeepsWritersOut) {
-  const std::string path = Path("k208.dat");
+  const std::filesystem::path path = Path(L"k208.dat");
   WriteFile(path, "abc\r\n");
-  std::unique_ptr<FileReader> reader = files_.OpenRead(path);
+  std::unique_ptr<FileReader> reader = files_.OpenRead(path).Reader;
   ASSERT_NE(reader, nullptr);
 
-  EXPECT_NE(files_.OpenRead(path), nullptr);
+  EXPECT_NE(files_.OpenRead(path).Reader, nullptr);
   HANDLE otherReader = RawOpen(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_NE(otherReader, INVALID_HANDLE_VALUE);
   CloseHandle(otherReader);
@@ -88,54 +84,74 @@ TEST_F(WinFileAccessTest, AReaderLetsOtherReadersInAndKeepsWritersOut) {
   EXPECT_EQ(reader->Read(buf, sizeof buf), 0);
 }
 
-TEST_F(WinFileAccessTest, AFileSomeoneWritesCannotBeOpenedToRead) {
-  const std::string path = Path("k208.ini");
+TEST_F(WinFileAccessTest, AFileSomeoneWritesOrKeepsToHimselfIsHeld) {
+  const std::filesystem::path path = Path(L"k208.ini");
   WriteFile(path, "1\r\n");
-  for (DWORD share : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
-    HANDLE writer = RawOpen(path, GENERIC_WRITE, share);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(files_.OpenRead(path), nullptr) << "writer sharing " << share;
-    CloseHandle(writer);
+  struct Holder {
+    DWORD access;
+    DWORD share;
+  };
+  const Holder holders[] = {
+      {GENERIC_WRITE, FILE_SHARE_READ},
+      {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+      {GENERIC_READ, 0},  // a reader that lets nobody in
+  };
+  for (const Holder& h : holders) {
+    HANDLE holder = RawOpen(path, h.access, h.share);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const ReadOpening opening = files_.OpenRead(path);
+    EXPECT_EQ(opening.Reader, nullptr) << "access " << h.access << ", sharing " << h.share;
+    EXPECT_EQ(opening.Refusal, OpenRefusal::Held)
+        << "access " << h.access << ", sharing " << h.share;
+    CloseHandle(holder);
   }
-  EXPECT_NE(files_.OpenRead(path), nullptr);
-  EXPECT_EQ(files_.OpenRead(Path("absent.ini")), nullptr);
+  EXPECT_NE(files_.OpenRead(path).Reader, nullptr);
+}
+
+TEST_F(WinFileAccessTest, NothingThereOrAFolderIsNoHeldFile) {
+  CreateDirectoryW(Path(L"folder").c_str(), nullptr);
+  for (const wchar_t* name : {L"absent.ini", L"folder"}) {
+    const ReadOpening opening = files_.OpenRead(Path(name));
+    EXPECT_EQ(opening.Reader, nullptr);
+    EXPECT_EQ(opening.Refusal, OpenRefusal::Failed);
+  }
 }
 
 TEST_F(WinFileAccessTest, CreateTempNeverOpensAnExistingFile) {
-  const std::string path = Path("k208z.dat");
-  WriteFile(WinFileAccess::TempNameFor(path, 0), "someone else's");
-  CreateDirectoryW(Wide(WinFileAccess::TempNameFor(path, 1)).c_str(), nullptr);
+  const std::filesystem::path path = Path(L"k208z.dat");
+  const DWORD self = GetCurrentProcessId();
+  WriteFile(TempNameFor(path, self, 0), "someone else's");
+  CreateDirectoryW(TempNameFor(path, self, 1).c_str(), nullptr);
 
-  std::string temp;
+  std::filesystem::path temp;
   std::unique_ptr<FileWriter> writer = files_.CreateTemp(path, temp);
   ASSERT_NE(writer, nullptr);
-  EXPECT_EQ(temp, WinFileAccess::TempNameFor(path, 2));
+  EXPECT_EQ(temp, TempNameFor(path, self, 2));
   EXPECT_TRUE(writer->Write("new"));
   EXPECT_TRUE(writer->Flush());
   EXPECT_TRUE(writer->Close());
 
-  EXPECT_EQ(ReadAll(WinFileAccess::TempNameFor(path, 0)), "someone else's");
+  EXPECT_EQ(ReadAll(TempNameFor(path, self, 0)), "someone else's");
   EXPECT_EQ(ReadAll(temp), "new");
-  RemoveDirectoryW(Wide(WinFileAccess::TempNameFor(path, 1)).c_str());
 }
 
 TEST_F(WinFileAccessTest, ATempFileBeingWrittenKeepsOtherWritersOut) {
-  std::string temp;
-  std::unique_ptr<FileWriter> writer = files_.CreateTemp(Path("k208.dat"), temp);
+  std::filesystem::path temp;
+  std::unique_ptr<FileWriter> writer = files_.CreateTemp(Path(L"k208.dat"), temp);
   ASSERT_NE(writer, nullptr);
-  EXPECT_EQ(ProgramDirOf(temp), dir_);
+  EXPECT_EQ(temp.parent_path(), dir_);
   HANDLE other = RawOpen(temp, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_EQ(other, INVALID_HANDLE_VALUE);
   if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
 }
 
 TEST_F(WinFileAccessTest, MoveOverReplacesUnlessTheTargetIsBeingRead) {
-  const std::string from = Path("new.tmp");
-  const std::string to = Path("k208.dat");
+  const std::filesystem::path from = Path(L"new.tmp");
+  const std::filesystem::path to = Path(L"k208.dat");
   WriteFile(from, "new");
   WriteFile(to, "old");
   {
-    std::unique_ptr<FileReader> reader = files_.OpenRead(to);
+    std::unique_ptr<FileReader> reader = files_.OpenRead(to).Reader;
     ASSERT_NE(reader, nullptr);
     EXPECT_FALSE(files_.MoveOver(from, to));
   }
@@ -146,12 +162,12 @@ TEST_F(WinFileAccessTest, MoveOverReplacesUnlessTheTargetIsBeingRead) {
   EXPECT_FALSE(files_.Exists(from));
 
   WriteFile(from, "first");
-  EXPECT_TRUE(files_.MoveOver(from, Path("fresh.dat")));
-  EXPECT_EQ(ReadAll(Path("fresh.dat")), "first");
+  EXPECT_TRUE(files_.MoveOver(from, Path(L"fresh.dat")));
+  EXPECT_EQ(ReadAll(Path(L"fresh.dat")), "first");
 }
 
 TEST_F(WinFileAccessTest, StampHoldsTheFullWriteTimeAndTheSize) {
-  const std::string path = Path("k208.ini");
+  const std::filesystem::path path = Path(L"k208.ini");
   EXPECT_EQ(files_.Stamp(path), std::nullopt);
   EXPECT_FALSE(files_.Exists(path));
 
@@ -159,7 +175,7 @@ TEST_F(WinFileAccessTest, StampHoldsTheFullWriteTimeAndTheSize) {
   // An odd number of 100-ns ticks: a two-second or one-second packing would lose it.
   constexpr int64_t kTicks = 133'500'000'001'234'567;
   FILETIME time{static_cast<DWORD>(kTicks & 0xffffffff), static_cast<DWORD>(kTicks >> 32)};
-  HANDLE h = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &time));

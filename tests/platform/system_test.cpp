@@ -22,11 +22,10 @@ std::string Lower(std::string s) {
 }
 
 TEST(Paths, ProgramPathIsThisExecutable) {
-  const std::string path = ProgramPath();
-  const std::string dir = ProgramDirOf(path);
-  ASSERT_FALSE(dir.empty()) << path;
-  EXPECT_EQ(Lower(path.substr(dir.size())), "platform_tests.exe");
-  EXPECT_NE(GetFileAttributesW(Wide(path).c_str()), INVALID_FILE_ATTRIBUTES);
+  const std::filesystem::path path = ProgramPath();
+  EXPECT_TRUE(path.is_absolute()) << path;
+  EXPECT_EQ(Lower(Narrow(path.filename().native())), "platform_tests.exe");
+  EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(Paths, WindowsFolderIsTheSystemRoot) {

@@ -187,11 +187,11 @@ class DeletedAfterStamp final : public ForwardingFiles {
  public:
   using ForwardingFiles::ForwardingFiles;
   bool Armed = false;
-  std::optional<FileStamp> Stamp(const std::string& path) override {
+  std::optional<FileStamp> Stamp(const std::filesystem::path& path) override {
     std::optional<FileStamp> stamp = inner_.Stamp(path);
     if (Armed && stamp) {
       Armed = false;
-      DeleteFileW(Wide(path).c_str());
+      DeleteFileW(path.c_str());
     }
     return stamp;
   }

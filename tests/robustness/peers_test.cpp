@@ -39,7 +39,7 @@ class CountedMoves final : public ForwardingFiles {
   using ForwardingFiles::ForwardingFiles;
   int Moves = 0;
   int Refused = 0;
-  bool MoveOver(const std::string& from, const std::string& to) override {
+  bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) override {
     ++Moves;
     const bool moved = inner_.MoveOver(from, to);
     if (!moved) ++Refused;

@@ -266,7 +266,7 @@ TEST_F(FeedbackFileTest, ALineBeyondTheBoundOrAnyExceptionFailsTheReadAndLeavesT
 
 TEST_F(FeedbackFileTest, AFileChangedDuringTheReadIsReadAgain) {
   Write(FeedbackLines());
-  files.OnOpenRead = [&](const std::string& path) {
+  files.OnOpenRead = [&](const std::filesystem::path& path) {
     std::filesystem::last_write_time(path, base + std::chrono::seconds(1));
   };
   EXPECT_FALSE(Load());

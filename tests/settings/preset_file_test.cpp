@@ -30,31 +30,42 @@ Texts Counts(const SettingsStore& store) {
 }
 
 TEST(PresetFilePath, FollowsTheExecutableWithItsOwnExtension) {
+  using std::filesystem::path;
   struct Case {
-    std::string exe;
-    std::string preset;
+    path exe;
+    path preset;
   };
+  // The file name alone decides; non-ASCII names are given as UTF-8, as a path must be.
   const Case cases[] = {
+      {"k208/abc.exe", "k208/abc.dat"},
+      {"k208/k208z.exe", "k208/k208z.dat"},
+      {"k208/abc", "k208/abc.dat"},
+      {"a.b/prog", "a.b/prog.dat"},
+      {"x/arc.tar.exe", "x/arc.tar.dat"},
+      {"/opt/a.b/prog", "/opt/a.b/prog.dat"},
+      {"x/.exe", "x/.dat"},
+      {path(u8"v1.2/表"), path(u8"v1.2/表.dat")},
+      {path(u8"Zoë/한글.exe"), path(u8"Zoë/한글.dat")},
+      {path(u8"emoji😀.1/wave〜dash.exe"), path(u8"emoji😀.1/wave〜dash.dat")},
+      // Never the SettingsFile beside it.
+      {"k208/k208.exe", "k208/k208_presets.dat"},
+      {"K208/K208.EXE", "K208/k208_presets.dat"},
+      {"k208/k208", "k208/k208_presets.dat"},
+      {"k208/k208.dat", "k208/k208_presets.dat"},
+      {"/opt/k208/k208", "/opt/k208/k208_presets.dat"},
+      {"k208/xk208.exe", "k208/xk208.dat"},
+#ifdef _WIN32
       {"C:\\k208\\abc.exe", "C:\\k208\\abc.dat"},
-      {"C:\\k208\\k208z.exe", "C:\\k208\\k208z.dat"},
-      {"C:\\k208\\abc", "C:\\k208\\abc.dat"},
       {"C:\\a.b\\prog", "C:\\a.b\\prog.dat"},
       {"C:prog.exe", "C:prog.dat"},
       {"a.b:prog", "a.b:prog.dat"},
-      {"C:\\x\\arc.tar.exe", "C:\\x\\arc.tar.dat"},
-      {"/opt/a.b/prog", "/opt/a.b/prog.dat"},
-      // 表 and ソ end in the byte 0x5C, which is no folder separator.
-      {Sjis("C:\\v1.2\\表"), Sjis("C:\\v1.2\\表.dat")},
-      {Sjis("C:\\ソ.1\\ソ.exe"), Sjis("C:\\ソ.1\\ソ.dat")},
-      // Never the SettingsFile beside it.
-      {"C:\\k208\\k208.exe", "C:\\k208\\k208_presets.dat"},
       {"C:\\K208\\K208.EXE", "C:\\K208\\k208_presets.dat"},
-      {"C:\\k208\\k208", "C:\\k208\\k208_presets.dat"},
-      {"C:\\k208\\k208.dat", "C:\\k208\\k208_presets.dat"},
-      {"/opt/k208/k208", "/opt/k208/k208_presets.dat"},
-      {"C:\\k208\\xk208.exe", "C:\\k208\\xk208.dat"},
+#endif
   };
-  for (const Case& c : cases) EXPECT_EQ(PresetFilePathFor(c.exe), c.preset) << c.exe;
+  for (const Case& c : cases) {
+    EXPECT_EQ(PresetFilePathFor(c.exe).native(), c.preset.native())
+        << reinterpret_cast<const char*>(c.exe.u8string().c_str());
+  }
 }
 
 class PresetFileTest : public ::testing::Test {

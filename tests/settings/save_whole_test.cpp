@@ -41,8 +41,9 @@ TEST_F(SaveWholeTest, WritesANewFileAndReplacesAnOldOneLeavingNoTemporaryFile) {
 TEST_F(SaveWholeTest, TheTemporaryFileStandsBesideTheFinalOne) {
   files.FailMoveOver = true;
   EXPECT_EQ(SaveWhole(files, path, "x", false), SaveOutcome::MoveFailed);
-  const std::string& temp = files.LastTempPath;
-  EXPECT_EQ(temp.rfind(path + ".", 0), 0u) << temp;
+  const std::filesystem::path& temp = files.LastTempPath;
+  EXPECT_EQ(temp.parent_path(), std::filesystem::path(path).parent_path()) << temp;
+  EXPECT_TRUE(IsTempNameOf(temp.filename(), "k208.dat")) << temp;
   EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
@@ -98,7 +99,8 @@ TEST(StdFileAccess, AFolderExistsButCannotBeOpenedOrRemoved) {
   FileAccess& fs = StdFileAccess();
   EXPECT_TRUE(fs.Exists(dir));
   EXPECT_TRUE(fs.Stamp(dir).has_value());
-  EXPECT_EQ(fs.OpenRead(dir), nullptr);
+  EXPECT_EQ(fs.OpenRead(dir).Reader, nullptr);
+  EXPECT_EQ(fs.OpenRead(dir).Refusal, OpenRefusal::Failed);
   EXPECT_FALSE(fs.Remove(dir));
   EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
@@ -109,7 +111,8 @@ TEST(StdFileAccess, NothingAtThePath) {
   FileAccess& fs = StdFileAccess();
   EXPECT_FALSE(fs.Exists(path));
   EXPECT_EQ(fs.Stamp(path), std::nullopt);
-  EXPECT_EQ(fs.OpenRead(path), nullptr);
+  EXPECT_EQ(fs.OpenRead(path).Reader, nullptr);
+  EXPECT_EQ(fs.OpenRead(path).Refusal, OpenRefusal::Failed);
   EXPECT_FALSE(fs.Remove(path));
 }
 
@@ -155,7 +158,7 @@ TEST(StdFileAccess, ReadsAFileInPieces) {
   TempFolder folder;
   const std::string path = folder.Path("f");
   WriteFileBytes(path, "0123456789");
-  std::unique_ptr<FileReader> reader = StdFileAccess().OpenRead(path);
+  std::unique_ptr<FileReader> reader = StdFileAccess().OpenRead(path).Reader;
   ASSERT_NE(reader, nullptr);
   char buf[4];
   std::string got;
@@ -169,7 +172,7 @@ TEST(StdFileAccess, TemporaryFilesAreNewFilesWithNamesOfTheirOwn) {
   const std::string path = folder.Path("k208.dat");
   WriteFileBytes(path, "final");
   FileAccess& fs = StdFileAccess();
-  std::string a, b;
+  std::filesystem::path a, b;
   std::unique_ptr<FileWriter> first = fs.CreateTemp(path, a);
   std::unique_ptr<FileWriter> second = fs.CreateTemp(path, b);
   ASSERT_NE(first, nullptr);
@@ -184,6 +187,38 @@ TEST(StdFileAccess, TemporaryFilesAreNewFilesWithNamesOfTheirOwn) {
   EXPECT_EQ(ReadFileBytes(path), "one");
   EXPECT_TRUE(fs.Remove(b));
   EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+}
+
+TEST(TempNames, OnlyTheNamesASaveGivesAreItsTemporaryFiles) {
+  using std::filesystem::path;
+  EXPECT_EQ(TempNameFor(path("dir") / "k208.dat", 4242, 7), path("dir") / "k208.dat.4242-7.tmp");
+  EXPECT_TRUE(IsTempNameOf(TempNameFor("k208z.dat", 4294967295u, kTempAttempts - 1), "k208z.dat"));
+  struct Case {
+    path name;
+    bool ours;
+  };
+  const Case cases[] = {
+      {"k208.dat.4242-0.tmp", true},
+      {"k208.dat.1-63.tmp", true},
+      {"k208.dat.4294967295-9.tmp", true},
+      {"k208.dat", false},
+      {"k208.dat.tmp", false},
+      {"k208.dat.4242.tmp", false},
+      {"k208.dat.-0.tmp", false},
+      {"k208.dat.4242-.tmp", false},
+      {"k208.dat.4242-100.tmp", false},       // more attempts than a save makes
+      {"k208.dat.12345678901-0.tmp", false},  // wider than any process number
+      {"k208.dat.4242-0.tmp.bak", false},
+      {"k208.dat.4242-0.TMP", false},
+      {"K208.DAT.4242-0.tmp", false},
+      {"xk208.dat.4242-0.tmp", false},
+      {"k208.dat.4a-0.tmp", false},
+      {"k208z.dat.4242-0.tmp", false},
+      {path(u8"k208.dat.４２-0.tmp"), false},  // full-width digits
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsTempNameOf(c.name, "k208.dat"), c.ours)
+        << reinterpret_cast<const char*>(c.name.u8string().c_str());
 }
 
 TEST(Files, TheInstalledAccessServesUntilRestored) {

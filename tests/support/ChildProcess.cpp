@@ -1,5 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
+#include <filesystem>
+
 #include "platform/WindowList.h"
 #include "settings/Texts.h"
 
@@ -72,7 +74,9 @@ std::wstring WindowsPath(const std::string& unixOrWindows) {
   if (!path.empty() && path[0] == '/') path = "Z:" + path;
   for (char& c : path)
     if (c == '/') c = '\\';
-  return std::wstring(path.begin(), path.end());
+  // Unix paths are UTF-8.
+  const std::u8string utf8(path.begin(), path.end());
+  return std::filesystem::path(utf8).native();
 }
 
 }  // namespace k208::test

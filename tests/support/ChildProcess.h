@@ -37,8 +37,8 @@ class ChildProcess {
 // The visible, unowned window with the program's title that process shows, or nullptr.
 HWND PaletteWindowOf(DWORD processId);
 
-// Z:\… for a Unix path under Wine (the build tree's paths are Unix ones); a Windows path
-// only gets its separators turned.
+// Z:\… for a Unix path (UTF-8) under Wine (the build tree's paths are Unix ones); a
+// Windows path only gets its separators turned.
 std::wstring WindowsPath(const std::string& path);
 
 }  // namespace k208::test

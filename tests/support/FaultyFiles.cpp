@@ -71,27 +71,27 @@ class FaultyWriter final : public FileWriter {
 
 }  // namespace
 
-bool FaultyFiles::Exists(const std::string& path) {
+bool FaultyFiles::Exists(const std::filesystem::path& path) {
   ++Calls.Exists;
   return inner_.Exists(path);
 }
 
-std::optional<FileStamp> FaultyFiles::Stamp(const std::string& path) {
+std::optional<FileStamp> FaultyFiles::Stamp(const std::filesystem::path& path) {
   ++Calls.Stamp;
   return inner_.Stamp(path);
 }
 
-std::unique_ptr<FileReader> FaultyFiles::OpenRead(const std::string& path) {
+ReadOpening FaultyFiles::OpenRead(const std::filesystem::path& path) {
   ++Calls.OpenRead;
-  if (RefuseOpenRead) return nullptr;
-  std::unique_ptr<FileReader> reader = inner_.OpenRead(path);
-  if (!reader) return nullptr;
+  if (RefuseOpenRead) return ReadOpening::Refused(OpenRefusal::Failed);
+  ReadOpening opening = inner_.OpenRead(path);
+  if (!opening.Reader) return opening;
   if (OnOpenRead) OnOpenRead(path);
-  return std::make_unique<FaultyReader>(std::move(reader), *this);
+  return ReadOpening::Opened(std::make_unique<FaultyReader>(std::move(opening.Reader), *this));
 }
 
-std::unique_ptr<FileWriter> FaultyFiles::CreateTemp(const std::string& finalPath,
-                                                    std::string& tempPath) {
+std::unique_ptr<FileWriter> FaultyFiles::CreateTemp(const std::filesystem::path& finalPath,
+                                                    std::filesystem::path& tempPath) {
   ++Calls.CreateTemp;
   if (RefuseCreateTemp) return nullptr;
   std::unique_ptr<FileWriter> writer = inner_.CreateTemp(finalPath, tempPath);
@@ -100,14 +100,19 @@ std::unique_ptr<FileWriter> FaultyFiles::CreateTemp(const std::string& finalPath
   return std::make_unique<FaultyWriter>(std::move(writer), *this);
 }
 
-bool FaultyFiles::MoveOver(const std::string& from, const std::string& to) {
+bool FaultyFiles::MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   ++Calls.MoveOver;
   return !FailMoveOver && inner_.MoveOver(from, to);
 }
 
-bool FaultyFiles::Remove(const std::string& path) {
+bool FaultyFiles::Remove(const std::filesystem::path& path) {
   ++Calls.Remove;
   return inner_.Remove(path);
+}
+
+std::vector<std::filesystem::path> FaultyFiles::FileNames(const std::filesystem::path& folder) {
+  ++Calls.FileNames;
+  return inner_.FileNames(folder);
 }
 
 }  // namespace k208::test

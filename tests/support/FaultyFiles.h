@@ -2,11 +2,13 @@
 // A FileAccess over another one that can be told to fail where a disk or another program
 // would make it fail, and that counts how often each operation was asked for.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/FileAccess.h"
 
@@ -24,6 +26,7 @@ struct FileCalls {
   int Close = 0;
   int MoveOver = 0;
   int Remove = 0;
+  int FileNames = 0;
   bool operator==(const FileCalls&) const = default;
 };
 
@@ -33,7 +36,7 @@ class FaultyFiles final : public FileAccess {
 
   // Faults; all off at first, and they may be changed between calls. The byte limits
   // are taken by each reader or writer when it is handed out.
-  bool RefuseOpenRead = false;    // OpenRead gives nullptr
+  bool RefuseOpenRead = false;    // OpenRead gives no reader, Failed
   bool RefuseCreateTemp = false;  // CreateTemp gives nullptr and creates nothing
   // A reader reports a read error once it has delivered this many bytes.
   std::optional<uint64_t> FailReadAfter;
@@ -47,18 +50,19 @@ class FaultyFiles final : public FileAccess {
   bool FailMoveOver = false;  // MoveOver fails and moves nothing
   // Runs after an OpenRead that succeeded, with the path: lets a test change the file
   // while it is open.
-  std::function<void(const std::string& path)> OnOpenRead;
+  std::function<void(const std::filesystem::path& path)> OnOpenRead;
 
   FileCalls Calls;
-  std::string LastTempPath;  // the name CreateTemp last handed out
+  std::filesystem::path LastTempPath;  // the name CreateTemp last handed out
 
-  bool Exists(const std::string& path) override;
-  std::optional<FileStamp> Stamp(const std::string& path) override;
-  std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
-  std::unique_ptr<FileWriter> CreateTemp(const std::string& finalPath,
-                                         std::string& tempPath) override;
-  bool MoveOver(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& path) override;
+  bool Exists(const std::filesystem::path& path) override;
+  std::optional<FileStamp> Stamp(const std::filesystem::path& path) override;
+  ReadOpening OpenRead(const std::filesystem::path& path) override;
+  std::unique_ptr<FileWriter> CreateTemp(const std::filesystem::path& finalPath,
+                                         std::filesystem::path& tempPath) override;
+  bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  bool Remove(const std::filesystem::path& path) override;
+  std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) override;
 
  private:
   FileAccess& inner_;
@@ -68,7 +72,7 @@ class FaultyFiles final : public FileAccess {
 template <class Thrown>
 std::function<void(FaultyFiles&)> ThrowInOpen(Thrown thrown) {
   return [thrown](FaultyFiles& files) {
-    files.OnOpenRead = [thrown](const std::string&) { throw thrown; };
+    files.OnOpenRead = [thrown](const std::filesystem::path&) { throw thrown; };
   };
 }
 

@@ -15,6 +15,9 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
+  // The folder itself; a name that is not ASCII is joined to it from a wide or UTF-8
+  // literal (a narrow one would be taken byte by byte on Windows).
+  const std::filesystem::path& Root() const { return root_; }
   // The folder with a separator at its end, as ProgramDir is given.
   std::string Dir() const;
   std::string Path(std::string_view name) const { return Dir() + std::string(name); }
@@ -26,8 +29,8 @@ class TempFolder {
 };
 
 // Whole-file helpers for fixtures; they throw on failure, so a broken fixture fails loudly.
-void WriteFileBytes(const std::string& path, std::string_view bytes);
-std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+std::string ReadFileBytes(const std::filesystem::path& path);
 // The lines as a file holds them, each ended by CR LF.
 std::string CrLfLines(const std::vector<std::string>& lines);
 

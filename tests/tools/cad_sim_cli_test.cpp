@@ -193,6 +193,31 @@ TEST_F(CadSimTest, ShowOfTheCurrentFolderIsTheDefault) {
   EXPECT_NE(r.Out.find("SelMargin=1,2,3,4\n"), std::string::npos);
 }
 
+// Folder names from input methods of other systems: the texts inside stay code page 932.
+TEST_F(CadSimTest, FoldersThatCodePage932CannotSpellAreReadAndWritten) {
+  for (const char8_t* name : {u8"Zoë", u8"한글", u8"wave〜dash", u8"emoji😀"}) {
+    const std::filesystem::path sub = folder_.Root() / name;
+    const std::string dir(reinterpret_cast<const char*>(sub.u8string().c_str()));
+    SCOPED_TRACE(dir);
+    ASSERT_TRUE(std::filesystem::create_directory(sub));
+    ASSERT_EQ(SaveSettingsFile(Files(), sub / kSettingsFileName, SampleSelection(), SampleStore()),
+              SaveOutcome::Written);
+
+    const CadSimResult shown = RunCadSim({"show", dir, "--encoding", "utf-8"});
+    ASSERT_EQ(shown.Status, 0) << shown.Err;
+    EXPECT_NE(shown.Out.find("SelText= 文字の作図 \n"), std::string::npos) << shown.Out;
+
+    const CadSimResult fed = RunCadSim({"feedback", dir, "--stamp", "3", "--text", "寸法"});
+    ASSERT_EQ(fed.Status, 0) << fed.Err;
+    FeedbackState state;
+    FeedbackLoad outcome = FeedbackLoad::NoFile;
+    EXPECT_TRUE(LoadFeedbackFile(Files(), sub, state, &outcome));
+    EXPECT_EQ(outcome, FeedbackLoad::Read);
+    EXPECT_DOUBLE_EQ(state.FeedbackStamp, 3.0);
+    EXPECT_EQ(state.FeedbackValues[1], Sjis("寸法"));
+  }
+}
+
 // Each of these makes LoadSettingsFile fail; the palette would delete a damaged file,
 // the tool must leave the user's file exactly as it is.
 TEST_F(CadSimTest, ShowOfAnUnusableFileExitsOneAndKeepsTheFile) {
@@ -347,7 +372,7 @@ TEST_F(CadSimTest, SlowFeedbackIsPartialBetweenPiecesAndWholeAtTheEnd) {
 // writes once the palette lets go, or gives up after --wait.
 TEST_F(CadSimTest, FeedbackRetriesWhileAReaderHoldsTheFile) {
   WriteFileBytes(FeedbackPath(), "old\r\n");
-  std::unique_ptr<FileReader> palette = WinFiles().OpenRead(FeedbackPath());
+  std::unique_ptr<FileReader> palette = WinFiles().OpenRead(FeedbackPath()).Reader;
   ASSERT_TRUE(palette);
 
   const CadSimResult refused = RunCadSim({"feedback", Dir(), "--stamp", "3", "--wait", "0"});
