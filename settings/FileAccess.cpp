@@ -1,9 +1,11 @@
 #include "settings/FileAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -270,6 +272,21 @@ FileAccess& StdFileAccess() {
 FileAccess& Files() { return installed ? *installed : StdFileAccess(); }
 
 void SetFiles(FileAccess* access) { installed = access; }
+
+ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const path& p, const HeldWait& wait) {
+  std::chrono::milliseconds waited{0};
+  for (;;) {
+    ReadOpening opening = fs.OpenRead(p);
+    if (opening.Refusal != OpenRefusal::Held || waited >= wait.Limit) return opening;
+    const std::chrono::milliseconds pause =
+        std::max(std::chrono::milliseconds(1), std::min(wait.Pause, wait.Limit - waited));
+    if (wait.Sleep)
+      wait.Sleep(pause);
+    else
+      std::this_thread::sleep_for(pause);
+    waited += pause;
+  }
+}
 
 SaveOutcome SaveWhole(FileAccess& fs, const path& p, std::string_view bytes, bool flushToDisk) {
   return SaveWhole(

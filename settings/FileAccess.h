@@ -7,6 +7,7 @@
 // page 932 cannot spell still reaches its files, and bytes natively. On Windows never
 // make one from a narrow string that is not ASCII: the library would widen it byte by
 // byte.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -90,6 +91,21 @@ FileAccess& StdFileAccess();
 // test installs another.
 FileAccess& Files();
 void SetFiles(FileAccess* access);  // nullptr restores the standard one
+
+// ---- Opening a file that another process may hold for a moment ----
+
+// How long an open waits while the file is held. The time counted is the pauses'.
+struct HeldWait {
+  std::chrono::milliseconds Limit{3000};
+  std::chrono::milliseconds Pause{50};
+  // Makes the pause; unset: the thread sleeps. Tests count instead.
+  std::function<void(std::chrono::milliseconds)> Sleep;
+};
+
+// OpenRead, tried again after each pause while the file is Held, until Limit has passed;
+// any other outcome is given at once.
+ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const std::filesystem::path& path,
+                                     const HeldWait& wait);
 
 // ---- Whole-file saves ----
 

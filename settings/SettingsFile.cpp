@@ -47,9 +47,10 @@ SettingsLoad Failure(const LineReader& lines) {
 
 // The open and the read; the file is closed when it returns or throws.
 SettingsLoad Read(FileAccess& fs, const std::filesystem::path& path, CurrentSelection& selection,
-                  SettingsStore& store) {
+                  SettingsStore& store, const HeldWait& heldWait) {
   if (!fs.Exists(path)) return SettingsLoad::NoFile;
-  const ReadOpening opening = fs.OpenRead(path);
+  const ReadOpening opening = OpenReadWaitingWhileHeld(fs, path, heldWait);
+  if (opening.Refusal == OpenRefusal::Held) return SettingsLoad::Held;
   if (!opening.Reader) return SettingsLoad::OpenFailed;
   LineReader lines(*opening.Reader);
   std::string header;
@@ -63,19 +64,20 @@ SettingsLoad Read(FileAccess& fs, const std::filesystem::path& path, CurrentSele
 
 SettingsLoad LoadSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                               std::string_view windowsFolder, CurrentSelection& selection,
-                              SettingsStore& store) {
+                              SettingsStore& store, const HeldWait& heldWait) {
   ApplySelectionDefaults(selection, store, windowsFolder);
   SettingsLoad outcome;
   try {
-    outcome = Read(fs, path, selection, store);
+    outcome = Read(fs, path, selection, store, heldWait);
   } catch (const FloatOverflowError&) {
     outcome = SettingsLoad::ValueOverflow;
   } catch (...) {
     outcome = SettingsLoad::Exception;
   }
-  // Defaults untouched: a file of another program is left alone.
+  // Defaults untouched: a file of another program is left alone, and so is one that
+  // another process keeps to itself, which is no damage: the user's saved choice stays.
   if (outcome == SettingsLoad::Read || outcome == SettingsLoad::NoFile ||
-      outcome == SettingsLoad::WrongHeader)
+      outcome == SettingsLoad::WrongHeader || outcome == SettingsLoad::Held)
     return outcome;
 
   // A damaged file is dropped, so the next save writes it anew; values read before the

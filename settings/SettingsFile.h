@@ -11,17 +11,20 @@ namespace k208 {
 
 inline constexpr std::string_view kSettingsFileName = "k208.dat";
 
-// LineTooLong: a line beyond kMaxLineBytes. Exception: the read threw (an allocation
-// failed, say); like every other failure of the read it is the file's failure.
+// Held: another process kept the file to itself for the whole of the wait. LineTooLong: a
+// line beyond kMaxLineBytes. Exception: the read threw (an allocation failed, say); like
+// every other failure of the read it is the file's failure.
 enum class SettingsLoad {
-  Read, NoFile, WrongHeader, OpenFailed, ReadFailed, LineTooLong, ValueOverflow, Exception
+  Read, NoFile, WrongHeader, Held, OpenFailed, ReadFailed, LineTooLong, ValueOverflow, Exception
 };
 
-// Fills selection, ImageWidth and EditorPath; every failure leaves the defaults, and a
-// failed read deletes the file (the next save writes it anew). Throws nothing.
+// Fills selection, ImageWidth and EditorPath; every failure leaves the defaults. A file
+// that another process holds is waited for (heldWait); it is no damage, so it stays,
+// while a file that fails to open otherwise or fails to read is deleted (the next save
+// writes it anew). Throws nothing.
 SettingsLoad LoadSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                               std::string_view windowsFolder, CurrentSelection& selection,
-                              SettingsStore& store);
+                              SettingsStore& store, const HeldWait& heldWait = {});
 
 // The 13 lines, CR LF each.
 std::string ComposeSettingsFile(const CurrentSelection& selection, const SettingsStore& store);

@@ -39,6 +39,8 @@ SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings m
       throw FileError(shown + ": no such file");
     case SettingsLoad::WrongHeader:
       throw FileError(shown + ": not a k208 settings file (line 1 is not its header)");
+    case SettingsLoad::Held:
+      throw FileError(shown + ": held by another program");
     case SettingsLoad::OpenFailed:
       throw FileError(shown + ": cannot open: " + files.Reason());
     case SettingsLoad::ReadFailed:

@@ -39,6 +39,7 @@ enum class MissingSettings { Fail, UseDefaults };
 // DIR/k208.dat by the SettingsFile rules, the file left as it is whatever happens.
 // FileError for a wrong header or a file that cannot be read, and for a missing one
 // unless `missing` says to take the defaults.
+// A file another program holds is waited for a few seconds, as the palette waits.
 SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings missing);
 
 // What a file with a line beyond the bound that the palette reads up to is told as.

@@ -11,6 +11,13 @@
 //       takes the file at PATH as the reference, sets READY, then opens and reads it in a
 //       tight loop until STOP is set, checking that each read is a complete version; the
 //       opens alternate between the two share modes of OpenToRead
+// The commands below take their signals as files, so that a shell script can give them
+// too: a signal is given when its file exists.
+//   k208_peer hold-file PATH SHARING READY RELEASE
+//       opens the existing file at PATH to read and write, letting others in as SHARING
+//       says ("none": nobody, as a backup tool or an editor may; "read": readers only, as
+//       a save holds its temporary file), creates READY, keeps the file open until
+//       RELEASE exists and then closes it
 // Exit status 0 when it did all it was told, 1 otherwise (the reason on stderr).
 #include <windows.h>
 
@@ -185,6 +192,41 @@ int ReadSettings(const std::wstring& path, const wchar_t* readyName, const wchar
              : Fail("cannot write the report");
 }
 
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool CreateSignal(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+}
+
+// Polls for the file at path; false when it did not come within the limit.
+bool AwaitSignal(const std::wstring& path) {
+  for (DWORD waited = 0; waited < kWaitLimit; waited += 5) {
+    if (Exists(path)) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+int HoldFile(const std::wstring& path, std::wstring_view sharing, const std::wstring& ready,
+             const std::wstring& release) {
+  DWORD share = 0;
+  if (sharing == L"read")
+    share = FILE_SHARE_READ;
+  else if (sharing != L"none")
+    return Fail("SHARING is none or read");
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Fail("cannot open the file");
+  if (!CreateSignal(ready)) return Fail("cannot create the ready file");
+  const bool released = AwaitSignal(release);
+  CloseHandle(file);
+  return released ? 0 : Fail("never released");
+}
+
 int Number(const wchar_t* text) { return static_cast<int>(std::wcstol(text, nullptr, 10)); }
 
 }  // namespace
@@ -197,6 +239,7 @@ int wmain(int argc, wchar_t** argv) {
                          static_cast<DWORD>(Number(argv[5])), argv[6]);
   if (command == L"read-settings" && argc == 6)
     return ReadSettings(argv[2], argv[3], argv[4], argv[5]);
+  if (command == L"hold-file" && argc == 6) return HoldFile(argv[2], argv[3], argv[4], argv[5]);
   std::fprintf(stderr, "k208_peer: unknown command or wrong arguments: %s\n",
                argc > 1 ? Narrow(argv[1]).c_str() : "(none)");
   return 1;

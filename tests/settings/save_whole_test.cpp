@@ -221,6 +221,41 @@ TEST(TempNames, OnlyTheNamesASaveGivesAreItsTemporaryFiles) {
         << reinterpret_cast<const char*>(c.name.u8string().c_str());
 }
 
+TEST(HeldWait, AHeldOpenIsTriedAgainUntilTheLimitAndNothingElseIsWaitedFor) {
+  TempFolder folder;
+  const std::string path = folder.Path("f");
+  WriteFileBytes(path, "x");
+  struct Case {
+    const char* name;
+    int heldOpens;
+    bool refuse;
+    OpenRefusal refusal;
+    int opens;
+  };
+  const Case cases[] = {
+      {"free at once", 0, false, OpenRefusal::None, 1},
+      {"free after three tries", 3, false, OpenRefusal::None, 4},
+      {"held throughout", 100, false, OpenRefusal::Held, 11},
+      {"refused otherwise", 0, true, OpenRefusal::Failed, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultyFiles files(StdFileAccess());
+    files.HoldOpenRead = c.heldOpens;
+    files.RefuseOpenRead = c.refuse;
+    std::vector<std::chrono::milliseconds> pauses;
+    // 1000 ms in pauses of 100 ms: ten pauses, eleven opens at most.
+    const HeldWait wait{std::chrono::milliseconds(1000), std::chrono::milliseconds(100),
+                        [&](std::chrono::milliseconds pause) { pauses.push_back(pause); }};
+    const ReadOpening opening = OpenReadWaitingWhileHeld(files, path, wait);
+    EXPECT_EQ(opening.Refusal, c.refusal);
+    EXPECT_EQ(opening.Reader != nullptr, c.refusal == OpenRefusal::None);
+    EXPECT_EQ(files.Calls.OpenRead, c.opens);
+    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(static_cast<size_t>(c.opens - 1),
+                                                             std::chrono::milliseconds(100)));
+  }
+}
+
 TEST(Files, TheInstalledAccessServesUntilRestored) {
   FaultyFiles faulty(StdFileAccess());
   SetFiles(&faulty);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -236,6 +237,40 @@ TEST_F(SettingsFileTest, ATextAtTheLineBoundSurvivesASaveAndALoad) {
   ASSERT_EQ(SaveSettingsFile(files, path, saved, defaultStore), SaveOutcome::Written);
   EXPECT_EQ(Load(), SettingsLoad::Read);
   EXPECT_TRUE(selection == saved);
+}
+
+// A held file is waited for; the pauses are counted, not slept.
+TEST_F(SettingsFileTest, AFileHeldByAnotherProcessIsWaitedForAndNeverTakenForDamage) {
+  const std::string saved = FileWithLine(3, "kept text");
+  struct Case {
+    const char* name;
+    int heldOpens;
+    SettingsLoad outcome;
+    int opens;
+  };
+  const Case cases[] = {
+      {"released within the wait", 10, SettingsLoad::Read, 11},
+      {"held for the whole wait", 1000, SettingsLoad::Held, 61},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(path, saved);
+    FaultyFiles faulty(StdFileAccess());
+    faulty.HoldOpenRead = c.heldOpens;
+    std::chrono::milliseconds slept{0};
+    const HeldWait wait{std::chrono::milliseconds(3000), std::chrono::milliseconds(50),
+                        [&](std::chrono::milliseconds pause) { slept += pause; }};
+    EXPECT_EQ(LoadSettingsFile(faulty, path, kWindows, selection, store, wait), c.outcome);
+    EXPECT_EQ(faulty.Calls.OpenRead, c.opens);
+    EXPECT_EQ(slept, std::chrono::milliseconds(50) * (c.opens - 1));
+    if (c.outcome == SettingsLoad::Read) {
+      EXPECT_EQ(selection.SelText, "kept text");
+    } else {
+      ExpectDefaults();
+    }
+    EXPECT_EQ(faulty.Calls.Remove, 0);
+    EXPECT_EQ(ReadFileBytes(path), saved);
+  }
 }
 
 TEST_F(SettingsFileTest, AFolderAtThePathGivesTheDefaultsAndStays) {

@@ -84,6 +84,10 @@ std::optional<FileStamp> FaultyFiles::Stamp(const std::filesystem::path& path) {
 ReadOpening FaultyFiles::OpenRead(const std::filesystem::path& path) {
   ++Calls.OpenRead;
   if (RefuseOpenRead) return ReadOpening::Refused(OpenRefusal::Failed);
+  if (HoldOpenRead > 0) {
+    --HoldOpenRead;
+    return ReadOpening::Refused(OpenRefusal::Held);
+  }
   ReadOpening opening = inner_.OpenRead(path);
   if (!opening.Reader) return opening;
   if (OnOpenRead) OnOpenRead(path);

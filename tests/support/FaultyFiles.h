@@ -37,6 +37,9 @@ class FaultyFiles final : public FileAccess {
   // Faults; all off at first, and they may be changed between calls. The byte limits
   // are taken by each reader or writer when it is handed out.
   bool RefuseOpenRead = false;    // OpenRead gives no reader, Failed
+  // The next this many OpenRead calls find the file held by another process (no reader,
+  // Held) and count it down; the ones after go through.
+  int HoldOpenRead = 0;
   bool RefuseCreateTemp = false;  // CreateTemp gives nullptr and creates nothing
   // A reader reports a read error once it has delivered this many bytes.
   std::optional<uint64_t> FailReadAfter;

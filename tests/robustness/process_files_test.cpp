@@ -1,0 +1,141 @@
+// The real k208z.exe as a process of its own, started beside k208_peer.exe holding one of
+// its files: k208.dat held at start. These show windows with the program's title, so
+// CTest runs them one at a time.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Cp932.h"
+#include "settings/SettingsFile.h"
+#include "settings/Texts.h"
+#include "tests/robustness/PeerProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Sjis.h"
+#include "tests/support/TempFolder.h"
+
+namespace k208::robustness {
+namespace {
+
+using test::ChildProcess;
+using test::PaletteWindowOf;
+using test::ReadFileBytes;
+using test::Sjis;
+using test::WriteFileBytes;
+using Names = std::vector<std::string>;
+
+// Polls until done() holds; false when it did not within the time.
+bool WaitUntil(const std::function<bool()>& done, DWORD milliseconds = 20000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+// A folder holding a copy of k208z.exe, the palette started from it, and a peer.
+class ProcessFixture : public ::testing::Test {
+ protected:
+  ProcessFixture() { std::filesystem::copy_file(test::WindowsPath(K208Z_EXE), exe()); }
+
+  std::filesystem::path exe() const { return folder.Path("k208z.exe"); }
+  std::wstring Path(const char* name) const { return Wide(folder.Path(name)); }
+
+  // k208_peer hold-file NAME SHARING, once it holds the file.
+  std::unique_ptr<PeerProcess> Hold(const char* name, const wchar_t* sharing) {
+    auto peer = std::make_unique<PeerProcess>(std::vector<std::wstring>{
+        L"hold-file", Path(name), sharing, Path("held.flag"), Path("release.flag")});
+    EXPECT_TRUE(peer->Started());
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder.Path("held.flag")); }))
+        << "the peer did not take hold of " << name;
+    return peer;
+  }
+  void Release(PeerProcess& peer) {
+    WriteFileBytes(folder.Path("release.flag"), "");
+    EXPECT_EQ(peer.Ended(), std::optional<DWORD>(0));
+    std::filesystem::remove(folder.Path("held.flag"));
+    std::filesystem::remove(folder.Path("release.flag"));
+  }
+
+  std::unique_ptr<ChildProcess> StartPalette() {
+    auto palette = std::make_unique<ChildProcess>(exe().native(), std::vector<std::wstring>{},
+                                                  Wide(folder.Dir()));
+    EXPECT_TRUE(palette->Started());
+    return palette;
+  }
+  static void Close(ChildProcess& palette) {
+    PostMessageW(PaletteWindowOf(palette.Id()), WM_CLOSE, 0, 0);
+    EXPECT_EQ(palette.Ended(), std::optional<DWORD>(0));
+  }
+
+  test::TempFolder folder;
+};
+
+// The palette's child window with this caption (a check box), or nullptr.
+HWND ControlCaptioned(HWND palette, const std::wstring& caption) {
+  struct Search {
+    const std::wstring& Caption;
+    HWND Found = nullptr;
+  } search{caption};
+  EnumChildWindows(
+      palette,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        wchar_t text[64] = {};
+        GetWindowTextW(child, text, 64);
+        if (s.Caption == text) {
+          s.Found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+TEST_F(ProcessFixture, AHeldSettingsFileIsReadOnceItsHolderLetsGoAndTheUsersChoiceSurvives) {
+  CurrentSelection saved;
+  saved.SelCharType = Sjis("[3],W=5,H=5,D=0.5,(3),\"ＭＳ ゴシック\",斜,-");
+  saved.SelText = Sjis("保存した文字");
+  saved.SelAngle = "30";
+  saved.SelSpacing = "2";
+  saved.SelMargin = "1,1,1,1";
+  saved.SelBasePoint = 4;
+  SettingsStore values;
+  values.ImageWidth = 250;
+  values.EditorPath = Sjis("C:\\ツール\\ed.exe");
+  const std::string bytes = ComposeSettingsFile(saved, values);
+  WriteFileBytes(folder.Path("k208.dat"), bytes);
+
+  // A backup tool or an editor has the file to itself while the palette starts.
+  std::unique_ptr<PeerProcess> holder = Hold("k208.dat", L"none");
+  std::unique_ptr<ChildProcess> palette = StartPalette();
+  Sleep(1000);
+  Release(*holder);
+  ASSERT_TRUE(palette->Idle());
+  const HWND window = PaletteWindowOf(palette->Id());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ReadFileBytes(folder.Path("k208.dat")), bytes) << "the held file was not touched";
+
+  // The first change writes the choice the palette read, with the change.
+  const HWND underline = ControlCaptioned(window, L"下線");
+  ASSERT_NE(underline, nullptr);
+  SendMessageW(underline, BM_CLICK, 0, 0);
+  CurrentSelection expected = saved;
+  expected.SelUnderline = 1;
+  const std::string expectedBytes = ComposeSettingsFile(expected, values);
+  EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(folder.Path("k208.dat")) == expectedBytes; }))
+      << "k208.dat after the change:\n"
+      << ReadFileBytes(folder.Path("k208.dat"));
+  Close(*palette);
+}
+
+}  // namespace
+}  // namespace k208::robustness
