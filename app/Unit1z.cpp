@@ -191,6 +191,10 @@ void TForm1::FormShow() {
     Close();
     return;
   }
+  // What a save of ours left when its process was ended half way; one still open in
+  // another process stays.
+  const std::filesystem::path saved[] = {kSettingsFileName, PresetFilePath().filename()};
+  RemoveLeftoverTemps(FileSystem(), ProgramFolder, saved);
   ReadPositions positions{};
   LoadPresetFile(FileSystem(), PresetFilePath(), store, positions);
   ApplyPositions(positions);

@@ -332,4 +332,14 @@ bool IsTempNameOf(const path& fileName, const path& finalName) {
          TakeDigits(rest, kAttemptDigits) && TakeLiteral(rest, ".tmp") && rest.empty();
 }
 
+int RemoveLeftoverTemps(FileAccess& fs, const path& folder, std::span<const path> finalNames) {
+  int removed = 0;
+  for (const path& name : fs.FileNames(folder)) {
+    const bool ours = std::any_of(finalNames.begin(), finalNames.end(),
+                                  [&](const path& final) { return IsTempNameOf(name, final); });
+    if (ours && fs.Remove(folder / name)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace k208

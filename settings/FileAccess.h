@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,5 +131,12 @@ inline constexpr int kTempAttempts = 64;
 // Whether fileName (a name without folder) is TempNameFor a file named finalName, of
 // any process and attempt.
 bool IsTempNameOf(const std::filesystem::path& fileName, const std::filesystem::path& finalName);
+
+// Removes from folder the temporary files that saves of the files named finalNames left
+// behind (a process ended in the middle of a save). Nothing else is touched; a temporary
+// file that another process still holds open stays (the Remove of the access refuses
+// it). Gives how many were removed.
+int RemoveLeftoverTemps(FileAccess& fs, const std::filesystem::path& folder,
+                        std::span<const std::filesystem::path> finalNames);
 
 }  // namespace k208

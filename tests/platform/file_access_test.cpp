@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -57,6 +58,14 @@ class WinFileAccessTest : public ::testing::Test {
   static HANDLE RawOpen(const std::filesystem::path& path, DWORD access, DWORD share) {
     return CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      names.push_back(entry.path().filename().native());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   WinFileAccess files_;
@@ -143,6 +152,32 @@ TEST_F(WinFileAccessTest, ATempFileBeingWrittenKeepsOtherWritersOut) {
   HANDLE other = RawOpen(temp, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_EQ(other, INVALID_HANDLE_VALUE);
   if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+}
+
+TEST_F(WinFileAccessTest, ALeftoverTempGoesButOneASaveStillWritesStays) {
+  const std::filesystem::path path = Path(L"k208.dat");
+  std::filesystem::path held;
+  std::unique_ptr<FileWriter> writer = files_.CreateTemp(path, held);
+  ASSERT_NE(writer, nullptr);
+  WriteFile(TempNameFor(path, 4242, 0), "left when its process was ended");
+  WriteFile(Path(L"k208.dat.tmp"), "not of a save");
+  CreateDirectoryW(TempNameFor(path, 4242, 1).c_str(), nullptr);
+
+  std::vector<std::wstring> files;
+  for (const std::filesystem::path& name : files_.FileNames(dir_)) files.push_back(name.native());
+  std::sort(files.begin(), files.end());
+  std::vector<std::wstring> expected = {held.filename().native(), L"k208.dat.4242-0.tmp",
+                                        L"k208.dat.tmp"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected) << "plain files only";
+
+  const std::filesystem::path finals[] = {"k208.dat"};
+  EXPECT_EQ(RemoveLeftoverTemps(files_, dir_, finals), 1);
+  expected = {held.filename().native(), L"k208.dat.4242-1.tmp", L"k208.dat.tmp"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_TRUE(writer->Write("still being written"));
+  EXPECT_TRUE(writer->Close());
 }
 
 TEST_F(WinFileAccessTest, MoveOverReplacesUnlessTheTargetIsBeingRead) {

@@ -1,9 +1,10 @@
 // The real k208z.exe as a process of its own, started beside k208_peer.exe holding one of
-// its files: k208.dat held at start. These show windows with the program's title, so
-// CTest runs them one at a time.
+// its files: k208.dat held at start, and temporary files left by a save whose process was
+// ended. These show windows with the program's title, so CTest runs them one at a time.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -135,6 +136,31 @@ TEST_F(ProcessFixture, AHeldSettingsFileIsReadOnceItsHolderLetsGoAndTheUsersChoi
       << "k208.dat after the change:\n"
       << ReadFileBytes(folder.Path("k208.dat"));
   Close(*palette);
+}
+
+TEST_F(ProcessFixture, LeftoverTemporaryFilesOfItsSavesGoAtStartAndNothingElse) {
+  const Names leftovers = {"k208.dat.4242-0.tmp", "k208z.dat.77-3.tmp", "k208z.dat.1-0.tmp"};
+  // Not the program's own, or not left over: a save of another process still writing.
+  const Names others = {"k208.dat.tmp", "k208.dat.5-0.tmp.bak", "abc.dat.1-0.tmp",
+                        "k208.ini.1-0.tmp", "k208.dat.99-0.tmp"};
+  for (const std::string& name : leftovers) WriteFileBytes(folder.Path(name), "half a save");
+  for (const std::string& name : others) WriteFileBytes(folder.Path(name), "not ours");
+  std::filesystem::create_directory(folder.Path("k208z.dat.6-0.tmp"));
+  std::unique_ptr<PeerProcess> saving = Hold("k208.dat.99-0.tmp", L"read");
+
+  std::unique_ptr<ChildProcess> palette = StartPalette();
+  ASSERT_TRUE(palette->Idle());
+  ASSERT_NE(PaletteWindowOf(palette->Id()), nullptr);
+  Names expected = others;
+  expected.insert(expected.end(), {"held.flag", "k208z.dat.6-0.tmp", "k208z.exe"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+  for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(folder.Path(name)), "not ours");
+
+  Release(*saving);
+  Close(*palette);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("k208z.dat"))) << "the close saves as ever";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("k208.dat.99-0.tmp")));
 }
 
 }  // namespace

@@ -221,6 +221,38 @@ TEST(TempNames, OnlyTheNamesASaveGivesAreItsTemporaryFiles) {
         << reinterpret_cast<const char*>(c.name.u8string().c_str());
 }
 
+TEST(LeftoverTemps, OnlyThisProgramsOwnTemporaryFilesGo) {
+  TempFolder folder;
+  for (const char* name :
+       {"k208.dat", "k208z.dat", "k208.dat.4242-0.tmp", "k208z.dat.17-3.tmp", "k208.dat.tmp",
+        "abc.dat.5-0.tmp", "k208.ini.5-0.tmp", "k208.dat.5-0.tmp.bak"}) {
+    WriteFileBytes(folder.Path(name), name);
+  }
+  // A folder with a temporary file's name is not a file.
+  std::filesystem::create_directory(folder.Path("k208.dat.6-0.tmp"));
+  FaultyFiles files(StdFileAccess());
+  const std::filesystem::path finals[] = {"k208.dat", "k208z.dat"};
+  EXPECT_EQ(RemoveLeftoverTemps(files, folder.Dir(), finals), 2);
+  EXPECT_EQ(folder.Names(),
+            (Names{"abc.dat.5-0.tmp", "k208.dat", "k208.dat.5-0.tmp.bak", "k208.dat.6-0.tmp",
+                   "k208.dat.tmp", "k208.ini.5-0.tmp", "k208z.dat"}));
+  EXPECT_EQ(files.Calls.Remove, 2) << "nothing else is even tried";
+  EXPECT_EQ(RemoveLeftoverTemps(files, folder.Path("absent"), finals), 0);
+}
+
+TEST(LeftoverTemps, ALinkWithATemporaryFilesNameIsLeftAndSoIsWhatItNames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need privileges on Windows";
+#else
+  TempFolder folder;
+  WriteFileBytes(folder.Path("target"), "someone else's");
+  std::filesystem::create_symlink(folder.Path("target"), folder.Path("k208.dat.7-0.tmp"));
+  const std::filesystem::path finals[] = {"k208.dat"};
+  EXPECT_EQ(RemoveLeftoverTemps(StdFileAccess(), folder.Dir(), finals), 0);
+  EXPECT_EQ(folder.Names(), (Names{"k208.dat.7-0.tmp", "target"}));
+#endif
+}
+
 TEST(HeldWait, AHeldOpenIsTriedAgainUntilTheLimitAndNothingElseIsWaitedFor) {
   TempFolder folder;
   const std::string path = folder.Path("f");
