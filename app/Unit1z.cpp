@@ -228,6 +228,8 @@ void TForm1::ApplyPositions(const ReadPositions& read) {
 
 void TForm1::FormClose() {
   Timer1.SetEnabled(false);
+  // One last try for a change that has not reached k208.dat yet.
+  if (SettingsUnsaved) SaveSettings();
   if (TwinCount != 1) return;
   WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
                             dialog_ ? dialog_->Top() : dialogTop_};
@@ -309,7 +311,10 @@ void TForm1::RefreshCharTypeCaptions() {
 // ---- Handlers ----
 
 void TForm1::SaveSettings() {
-  SaveSettingsFile(FileSystem(), SettingsPath, Selection, SharedStore());
+  // A save that throws reaches the error box, once; it is not tried again in silence.
+  SettingsUnsaved = false;
+  SettingsUnsaved = SaveSettingsFile(FileSystem(), SettingsPath, Selection, SharedStore()) !=
+                    SaveOutcome::Written;
 }
 
 void TForm1::StoreChange(const std::function<void()>& store) {
@@ -387,6 +392,8 @@ void TForm1::Timer1Timer() {
   Timer1.SetInterval(kBusyInterval);
   ResumeTimer resume(Timer1, kPollInterval);  // the next tick comes a full interval after this one
 
+  // A save that did not land (a change's or an adoption's) is made good here.
+  if (SettingsUnsaved) SaveSettings();
   if (!LoadFeedbackFile(FileSystem(), ProgramFolder, Feedback)) return;
   RefreshCharTypeCaptions();
   if (!(Feedback.FeedbackStamp > LastSaveTime)) return;

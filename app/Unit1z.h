@@ -78,6 +78,9 @@ class TForm1 : public vcl::Form {
   // State.
   std::filesystem::path ProgramFolder;  // the files' folder; ProgramDir is its text
   std::filesystem::path SettingsPath;
+  // The latest save of k208.dat did not land (a reader held the file, say): every tick
+  // and the next change try again until one does.
+  bool SettingsUnsaved = false;
   CurrentSelection Selection;
   FeedbackState Feedback;  // FeedbackAge, FeedbackStamp, FeedbackValues, CharTypeSizes
   double LastSaveTime = 0.0;

@@ -6,6 +6,7 @@
 #   e2e_start_palette [DIR]      starts DIR/k208z.exe (default $dir); sets palette_pid
 #   e2e_wait_palette_window      waits for its window; sets window
 #   e2e_track PID                ends PID (a wine-run of this script's) at exit too
+#   e2e_start_peer ARGS…         starts $dir/k208_peer.exe ARGS… from $dir; sets peer_pid
 #   click CONTROL                a left click into a control of the row layout
 
 fail() {
@@ -95,6 +96,21 @@ e2e_wait_palette_window() {
 }
 
 e2e_palette_ended() { ! kill -0 "$palette_pid" 2>/dev/null; }
+
+# The other program beside the palette (copied to $dir as k208_peer.exe); its paths are
+# relative to $dir, its output goes to $dir/peer.log.
+e2e_start_peer() {
+  (cd "$dir" && exec setsid "$wine_run" ./k208_peer.exe "$@" </dev/null >>"$dir/peer.log" 2>&1) &
+  peer_pid=$!
+  e2e_track "$peer_pid"
+}
+
+# Waits for the peer started last to end well.
+e2e_wait_peer() {
+  local status=0
+  wait "$peer_pid" || status=$?
+  [ "$status" -eq 0 ] || { cat "$dir/peer.log" >&2; fail "k208_peer ended with status $status"; }
+}
 
 # The row layout (client 1003 × 43): Panel1, Panel2 and Panel3 stand at left 0, 417 and
 # 834. Without a window manager the X11 window is the client area, so these are also the

@@ -112,6 +112,41 @@ TEST_P(SaveFaultTest, ThePreviousFileStaysWholeAndTheNextChangeWritesAgain) {
   EXPECT_EQ(folder.Names(), names);
 }
 
+// Without a further change: every tick tries the save again until one lands, and then
+// stops trying.
+TEST_P(SaveFaultTest, EveryTickTriesAgainUntilTheSaveLands) {
+  const auto& [fault, trigger] = GetParam();
+  Start();
+  Type(L"a");
+  const std::string previous = ReadFileBytes(settingsPath);
+  EXPECT_FALSE(form->SettingsUnsaved);
+
+  fault.Inject(*this, settingsPath);
+  if (trigger == Trigger::Keystroke) {
+    Type(L"b");
+  } else {
+    WriteFeedback(3);
+    Tick();
+    ASSERT_EQ(Adopted(), 3);
+  }
+  EXPECT_TRUE(form->SettingsUnsaved);
+  for (int tick = 0; tick < 2; ++tick) {
+    const int tries = files.Calls.CreateTemp;
+    Tick();
+    EXPECT_EQ(files.Calls.CreateTemp, tries + 1) << "tick " << tick;
+    EXPECT_EQ(ReadFileBytes(settingsPath), previous);
+    EXPECT_TRUE(form->SettingsUnsaved);
+  }
+
+  fault.Lift(*this);
+  Tick();
+  EXPECT_EQ(ReadFileBytes(settingsPath), Current());
+  EXPECT_FALSE(form->SettingsUnsaved);
+  const FileCalls before = files.Calls;
+  Tick();
+  EXPECT_EQ(files.Calls.CreateTemp, before.CreateTemp) << "nothing left to save";
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest,
                          ::testing::Combine(::testing::ValuesIn(kSaveFaults),
                                             ::testing::Values(Trigger::Keystroke,
@@ -142,6 +177,18 @@ TEST_P(CloseFaultTest, AFailedSaveAtCloseKeepsThePreviousPresetFile) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, CloseFaultTest, ::testing::ValuesIn(kSaveFaults),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FaultFixture, AChangeNotYetSavedIsTriedOnceMoreAtClose) {
+  Start();
+  Type(L"a");
+  files.FailMoveOver = true;
+  Type(L"b");
+  ASSERT_TRUE(form->SettingsUnsaved);
+  files.FailMoveOver = false;
+  form->FormClose();
+  EXPECT_EQ(form->Selection.SelText, "ab");
+  EXPECT_EQ(ReadFileBytes(settingsPath), Current());
+}
 
 // ---- Files that are folders ----
 

@@ -18,6 +18,10 @@
 //       says ("none": nobody, as a backup tool or an editor may; "read": readers only, as
 //       a save holds its temporary file), creates READY, keeps the file open until
 //       RELEASE exists and then closes it
+//   k208_peer read-loop PATH STOP REPORT
+//       opens the file at PATH with read sharing, as the drawing transform does, reads it
+//       whole and closes it, over and over until STOP exists; reports "reads" and
+//       "refused" (opens that failed)
 // Exit status 0 when it did all it was told, 1 otherwise (the reason on stderr).
 #include <windows.h>
 
@@ -227,6 +231,20 @@ int HoldFile(const std::wstring& path, std::wstring_view sharing, const std::wst
   return released ? 0 : Fail("never released");
 }
 
+int ReadLoop(const std::wstring& path, const std::wstring& stop, const std::wstring& reportPath) {
+  Report report{{"reads", 0}, {"refused", 0}};
+  while (!Exists(stop)) {
+    HANDLE file = OpenToRead(path);
+    if (file == INVALID_HANDLE_VALUE) {
+      ++report["refused"];
+      continue;
+    }
+    if (ReadAll(file)) ++report["reads"];
+    CloseHandle(file);
+  }
+  return WriteReport(reportPath, report) ? 0 : Fail("cannot write the report");
+}
+
 int Number(const wchar_t* text) { return static_cast<int>(std::wcstol(text, nullptr, 10)); }
 
 }  // namespace
@@ -240,6 +258,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"read-settings" && argc == 6)
     return ReadSettings(argv[2], argv[3], argv[4], argv[5]);
   if (command == L"hold-file" && argc == 6) return HoldFile(argv[2], argv[3], argv[4], argv[5]);
+  if (command == L"read-loop" && argc == 5) return ReadLoop(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "k208_peer: unknown command or wrong arguments: %s\n",
                argc > 1 ? Narrow(argv[1]).c_str() : "(none)");
   return 1;
