@@ -380,6 +380,9 @@ void TForm1::Button1Click() {
   ResumeTimer resume(Timer1, kPollInterval);
   if (OpenSettings && OpenSettings()) {
     ArrangePalette();
+    // A narrower layout can leave a palette that stood mostly off the screen with no
+    // title bar on it.
+    KeepReachable();
     RefreshCharTypeCaptions();
     SaveSettings();
   }

@@ -1,6 +1,7 @@
 #include "vcl/Form.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/Screens.h"
 #include "vcl/Timer.h"
 
 namespace k208::vcl {
@@ -70,6 +71,7 @@ void Form::Show() {
   } else {
     Raise(OnShow);
   }
+  KeepReachable();
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
   Raise(OnShown);
@@ -114,6 +116,18 @@ int Form::OuterHeight() const {
 
 void Form::SetOuterSize(int width, int height) {
   SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::KeepReachable() {
+  if (IsIconic(hwnd_)) return;  // its rectangle is then the system's place for icons
+  RECT outer{};
+  GetWindowRect(hwnd_, &outer);
+  POINT client{0, 0};
+  ClientToScreen(hwnd_, &client);
+  const ScreenPoint placed =
+      ReachablePosition({outer.left, outer.top, outer.right, outer.bottom},
+                        static_cast<int>(client.y - outer.top), MonitorWorkAreas());
+  if (placed != ScreenPoint{outer.left, outer.top}) SetPosition(placed.X, placed.Y);
 }
 
 void Form::ShowModal(Form& owner) {

@@ -23,7 +23,8 @@ class Form : public Window {
   void CreateForm(std::wstring_view caption, int left, int top, int clientWidth,
                   int clientHeight, const FormStyle& style, HWND owner = nullptr);
 
-  // Runs OnShow, then shows the window and runs OnShown, unless OnShow asked it to close.
+  // Runs OnShow, then shows the window where the user can reach it (KeepReachable) and
+  // runs OnShown, unless OnShow asked it to close.
   void Show();
   // Asks the window to close, as the close box does; OnClose runs once.
   void Close();
@@ -37,6 +38,10 @@ class Form : public Window {
   int OuterWidth() const;
   int OuterHeight() const;
   void SetOuterSize(int width, int height);  // keeps the top-left corner
+  // A window whose title bar no monitor's work area shows enough of to grab
+  // (ReachablePosition) is moved, size kept, onto the nearest one; any other position
+  // stays exactly as it is.
+  void KeepReachable();
 
   // Shows the form modally over owner (disabled meanwhile) and returns when it closes.
   void ShowModal(Form& owner);

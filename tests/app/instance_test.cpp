@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "app/Unit1z.h"
 #include "platform/Cp932.h"
+#include "platform/Screens.h"
 #include "platform/WinFileAccess.h"
 #include "platform/WindowList.h"
 #include "settings/PresetFile.h"
@@ -62,16 +64,33 @@ using test::ChildProcess;
 using test::PaletteWindowOf;
 using test::WindowsPath;
 
-TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsClose) {
+// A copy of k208z.exe in a folder of its own, started from there.
+class PaletteCopy {
+ public:
+  PaletteCopy() {
+    std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(Exe()));
+  }
+  std::string Exe() const { return folder.Path("k208z.exe"); }
+  std::unique_ptr<ChildProcess> Start() const {
+    return std::make_unique<ChildProcess>(Wide(Exe()), std::vector<std::wstring>{},
+                                          Wide(folder.Dir()));
+  }
+  // Started, done with its start-up and showing its palette; window stays nullptr when
+  // it did not get there.
+  std::unique_ptr<ChildProcess> StartShown(HWND& window) const {
+    window = nullptr;
+    std::unique_ptr<ChildProcess> process = Start();
+    if (process->Started() && process->Idle()) window = PaletteWindowOf(process->Id());
+    return process;
+  }
   test::TempFolder folder;
-  const std::string exe = folder.Path("k208z.exe");
-  std::filesystem::copy_file(WindowsPath(K208Z_EXE), Wide(exe));
-  const std::wstring dir = Wide(folder.Dir());
+};
 
-  ChildProcess first(Wide(exe), {}, dir);
-  ASSERT_TRUE(first.Started());
-  ASSERT_TRUE(first.Idle());
-  const HWND palette = PaletteWindowOf(first.Id());
+TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsClose) {
+  PaletteCopy copy;
+  const test::TempFolder& folder = copy.folder;
+  HWND palette = nullptr;
+  std::unique_ptr<ChildProcess> first = copy.StartShown(palette);
   ASSERT_NE(palette, nullptr);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"k208z.exe"});
 
@@ -85,9 +104,9 @@ TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsC
   test::WriteFileBytes(folder.Path("k208.dat"), settings);
   test::WriteFileBytes(folder.Path("k208z.dat"), "not yet saved\r\n");
 
-  ChildProcess second(Wide(exe), {}, dir);
-  ASSERT_TRUE(second.Started());
-  EXPECT_EQ(second.Ended(), std::optional<DWORD>(0));
+  std::unique_ptr<ChildProcess> second = copy.Start();
+  ASSERT_TRUE(second->Started());
+  EXPECT_EQ(second->Ended(), std::optional<DWORD>(0));
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"k208.dat", "k208z.dat", "k208z.exe"}));
   EXPECT_EQ(test::ReadFileBytes(folder.Path("k208.dat")), settings);
   EXPECT_EQ(test::ReadFileBytes(folder.Path("k208z.dat")), "not yet saved\r\n");
@@ -95,7 +114,7 @@ TEST(TwoProcesses, TheSecondEndsAtOnceTouchingNothingAndTheFirstStillSavesAtItsC
   RECT where{};
   GetWindowRect(palette, &where);
   PostMessageW(palette, WM_CLOSE, 0, 0);
-  EXPECT_EQ(first.Ended(), std::optional<DWORD>(0));
+  EXPECT_EQ(first->Ended(), std::optional<DWORD>(0));
   SettingsStore read;
   ReadPositions positions{};
   EXPECT_EQ(LoadPresetFile(WinFiles(), folder.Path("k208z.dat"), read, positions),
@@ -348,6 +367,109 @@ TEST(ErrorBox, ATicksErrorBoxBelongsToThePaletteCountsForNoGuardAndHoldsTheTicks
   EXPECT_EQ(seen.StampsBeforeClose, seen.StampsAtOpen) << "ticks ran while the box was open";
   EXPECT_GT(files.Stamps, seen.StampsBeforeClose) << "polling goes on once it is closed";
 }
+
+// ---- A position saved where no screen shows it ----
+
+RECT PrimaryWorkArea() {
+  RECT work{};
+  EXPECT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  return work;
+}
+
+// A coordinate of a saved position, from the work area's near (left, top) or far (right,
+// bottom) edge; and where the palette is to stand on that axis: as saved, or at the
+// work area's near or far edge.
+enum class Edge { Near, Far };
+enum class Placed { AsSaved, AtNear, AtFar };
+
+struct SavedAt {
+  Edge From;
+  int Offset;
+};
+
+int Resolve(SavedAt at, LONG nearEdge, LONG farEdge) {
+  return (at.From == Edge::Near ? nearEdge : farEdge) + at.Offset;
+}
+
+int Expected(Placed placed, int saved, LONG nearEdge, LONG farEdge, LONG size) {
+  switch (placed) {
+    case Placed::AtNear:
+      return nearEdge;
+    case Placed::AtFar:
+      return farEdge - size;
+    case Placed::AsSaved:
+    default:
+      return saved;
+  }
+}
+
+struct OffScreenCase {
+  const char* Name;
+  SavedAt Left, Top;
+  Placed X, Y;
+};
+
+void PrintTo(const OffScreenCase& c, std::ostream* out) { *out << c.Name; }
+
+class OffScreen : public ::testing::TestWithParam<OffScreenCase> {};
+
+// The palette (a row, about 1009 × 69 outer pixels) starts where its PresetFile says. Off
+// every screen it would be invisible to the user, refuse every further start and write
+// the same place back at its close.
+TEST_P(OffScreen, ThePaletteShowsOnTheScreenRefusesASecondStartAndSavesWhereItStands) {
+  const OffScreenCase& c = GetParam();
+  const RECT work = PrimaryWorkArea();
+  const int savedLeft = Resolve(c.Left, work.left, work.right);
+  const int savedTop = Resolve(c.Top, work.top, work.bottom);
+  PaletteCopy copy;
+  ASSERT_EQ(SavePresetFile(WinFiles(), copy.folder.Path("k208z.dat"),
+                           {savedLeft, savedTop, 300, 200}, SettingsStore{}),
+            SaveOutcome::Written);
+
+  HWND palette = nullptr;
+  std::unique_ptr<ChildProcess> first = copy.StartShown(palette);
+  ASSERT_NE(palette, nullptr);
+  RECT where{};
+  ASSERT_TRUE(GetWindowRect(palette, &where));
+  const LONG width = where.right - where.left, height = where.bottom - where.top;
+  EXPECT_EQ(where.left, Expected(c.X, savedLeft, work.left, work.right, width));
+  EXPECT_EQ(where.top, Expected(c.Y, savedTop, work.top, work.bottom, height));
+
+  std::unique_ptr<ChildProcess> second = copy.Start();
+  ASSERT_TRUE(second->Started());
+  EXPECT_EQ(second->Ended(), std::optional<DWORD>(0));
+  EXPECT_TRUE(first->Running());
+
+  PostMessageW(palette, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first->Ended(), std::optional<DWORD>(0));
+  SettingsStore read;
+  ReadPositions positions{};
+  ASSERT_EQ(LoadPresetFile(WinFiles(), copy.folder.Path("k208z.dat"), read, positions),
+            PresetLoad::Read);
+  EXPECT_EQ(positions, (ReadPositions{where.left, where.top, 300, 200}))
+      << "where it stood; the dialog, never opened, as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, OffScreen,
+    ::testing::Values(
+        OffScreenCase{"FarBelowAndRight", {Edge::Near, 5000}, {Edge::Near, 5000}, Placed::AtFar,
+                      Placed::AtFar},
+        OffScreenCase{"FarLeft", {Edge::Near, -3000}, {Edge::Near, 200}, Placed::AtNear,
+                      Placed::AsSaved},
+        OffScreenCase{"AboveTheTop", {Edge::Near, 200}, {Edge::Near, -200}, Placed::AsSaved,
+                      Placed::AtNear},
+        // Only the caption buttons would show, which close or minimise but do not drag.
+        OffScreenCase{"ItsRightEndAlone", {Edge::Far, -60}, {Edge::Near, 400}, Placed::AtFar,
+                      Placed::AsSaved},
+        // Partly on the screen, with enough of the title bar to grab: as saved.
+        OffScreenCase{"PartlyOffTheLeft", {Edge::Near, -20}, {Edge::Near, 300}, Placed::AsSaved,
+                      Placed::AsSaved},
+        OffScreenCase{"MostlyOffTheRight", {Edge::Far, -150}, {Edge::Near, 400},
+                      Placed::AsSaved, Placed::AsSaved},
+        OffScreenCase{"TheTitleBarAtTheBottom", {Edge::Near, 200}, {Edge::Far, -20},
+                      Placed::AsSaved, Placed::AsSaved}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace k208

@@ -670,6 +670,28 @@ INSTANTIATE_TEST_SUITE_P(OkOrCancel, SettingsButtonTest, ::testing::Bool(), [](c
   return std::string(info.param ? "Ok" : "Cancel");
 });
 
+RECT WorkArea() {
+  RECT work{};
+  EXPECT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  return work;
+}
+
+// Where the dialog stood while it was open: the timer's callback runs inside the modal
+// loop, reads the dialog's rectangle and cancels it.
+RECT OpenedDialogRect(TForm1& form, TForm2& dialog) {
+  static TForm2* opened = nullptr;
+  static RECT seen{};
+  opened = &dialog;
+  seen = RECT{-1, -1, -1, -1};
+  SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (IsWindowVisible(opened->Handle())) GetWindowRect(opened->Handle(), &seen);
+    SendMessageW(opened->Button2.Handle(), BM_CLICK, 0, 0);
+  });
+  form.Button1.Click();
+  return seen;
+}
+
 // The dialog's window is made at its first opening; the PresetFile's position waits for
 // it, and a palette closed before then keeps that position (or the design one).
 TEST_F(PaletteTest, TheDialogMadeOnFirstOpeningStandsWhereThePresetFileSaid) {
@@ -679,7 +701,6 @@ TEST_F(PaletteTest, TheDialogMadeOnFirstOpeningStandsWhereThePresetFileSaid) {
     int left, top;
   };
   const Case cases[] = {{false, false, 190, 106}, {true, false, 300, 250}, {true, true, 300, 250}};
-  static TForm2* opened = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "preset file " << c.presetFile << ", open " << c.open);
     DeleteFileW(Wide(folder_.Path("k208z.dat")).c_str());
@@ -690,13 +711,7 @@ TEST_F(PaletteTest, TheDialogMadeOnFirstOpeningStandsWhereThePresetFileSaid) {
     form.UseSettingsDialog(dialog);
     EXPECT_EQ(dialog.Handle(), nullptr);
     if (c.open) {
-      // The timer's callback runs inside the dialog's modal loop and cancels it.
-      opened = &dialog;
-      SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        SendMessageW(opened->Button2.Handle(), BM_CLICK, 0, 0);
-      });
-      form.Button1.Click();
+      OpenedDialogRect(form, dialog);
       ASSERT_NE(dialog.Handle(), nullptr);
       EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), form.Handle());
       EXPECT_EQ(dialog.Left(), c.left);
@@ -709,6 +724,68 @@ TEST_F(PaletteTest, TheDialogMadeOnFirstOpeningStandsWhereThePresetFileSaid) {
               PresetLoad::Read);
     EXPECT_EQ(read[2], c.left);
     EXPECT_EQ(read[3], c.top);
+    form_.reset();
+  }
+}
+
+// A PresetFile written on a larger or a second monitor, or a monitor gone since the last
+// opening: the dialog opens on the screen, size kept, and the close saves that place.
+TEST_F(PaletteTest, TheDialogOpensOnTheScreenWhereverItsPositionWas) {
+  const RECT work = WorkArea();
+  WritePresets(SettingsStore{}, {196, 102, 5000, 5000});
+  TForm1& form = Start(false);
+  TForm2 dialog(store_);
+  dialog.FontFamilies = [] { return std::vector<std::string>{std::string(text::kDefaultFont)}; };
+  form.UseSettingsDialog(dialog);
+
+  const RECT first = OpenedDialogRect(form, dialog);
+  const LONG width = first.right - first.left, height = first.bottom - first.top;
+  EXPECT_EQ(width, dialog.OuterWidth());
+  EXPECT_EQ(first.left, work.right - width);
+  EXPECT_EQ(first.top, work.bottom - height);
+
+  dialog.SetPosition(work.left - 3000, work.top + 100);
+  const RECT second = OpenedDialogRect(form, dialog);
+  EXPECT_EQ(second.left, work.left);
+  EXPECT_EQ(second.top, work.top + 100);
+
+  // Partly off the screen with its title bar to grab: it opens exactly there.
+  dialog.SetPosition(work.left - 20, work.top + 50);
+  const RECT third = OpenedDialogRect(form, dialog);
+  EXPECT_EQ(third.left, work.left - 20);
+  EXPECT_EQ(third.top, work.top + 50);
+
+  form.FormClose();
+  ReadPositions read{};
+  SettingsStore scratch;
+  ASSERT_EQ(LoadPresetFile(WinFiles(), folder_.Path("k208z.dat"), scratch, read),
+            PresetLoad::Read);
+  EXPECT_EQ(read[2], work.left - 20);
+  EXPECT_EQ(read[3], work.top + 50);
+}
+
+// After ＯＫ the column is narrower than the row: a palette that stood mostly off the
+// left edge would have no title bar left on the screen.
+TEST_F(PaletteTest, ANarrowerLayoutAfterOkKeepsThePaletteWhereTheUserCanReachIt) {
+  const RECT work = WorkArea();
+  struct Case {
+    int left;
+    int expected;
+  };
+  const Case cases[] = {{work.left - 700, work.left}, {work.left - 100, work.left - 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    WritePresets(SettingsStore{}, {c.left, work.top + 300, 500, 400});
+    TForm1& form = Start();
+    ASSERT_EQ(form.Left(), c.left) << "a row shows enough of its title bar there";
+    form.OpenSettings = [this] {
+      store_.ScreenType = 1;
+      return true;
+    };
+    form.Button1.Click();
+    ASSERT_EQ(form.ClientWidth(), 417);
+    EXPECT_EQ(form.Left(), c.expected);
+    EXPECT_EQ(form.Top(), work.top + 300);
     form_.reset();
   }
 }
