@@ -383,7 +383,7 @@ void TForm2::ListBox4Click() { ShowSelected(ListBox4, &TForm2::ShowSpacingEntry)
 void TForm2::ListBox5Click() { ShowSelected(ListBox5, &TForm2::ShowMarginEntry); }
 
 void TForm2::Append(vcl::ListBox& list, Composer compose) {
-  if (list.Count() >= kPresetListCap) return;
+  if (list.Count() >= kMaxPresetCount) return;  // 追加登録 stops at the bound
   if (std::optional<std::string> entry = (this->*compose)()) list.AddItem(*entry);
 }
 

@@ -28,9 +28,6 @@
 
 namespace k208 {
 
-// 追加登録 adds only while a list holds fewer entries than this.
-inline constexpr int kPresetListCap = 32766;
-
 class TForm2 : public vcl::Form {
  public:
   // The dialog reads and, on ＯＫ, writes store; it must outlive the dialog.

@@ -12,9 +12,6 @@
 
 namespace k208 {
 
-// A count above this is taken as damage, not as a list to allocate.
-inline constexpr int32_t kMaxPresetCount = 1048576;
-
 // Left and top of the palette, then of the dialog, outer window, screen pixels.
 struct WindowPositions {
   int32_t PaletteLeft = 0;

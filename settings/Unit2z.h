@@ -18,6 +18,10 @@ struct PresetList {
 
 inline constexpr int kPresetListCount = 5;
 
+// The most entries a list holds: the dialog adds none beyond it, so no PresetFile this
+// program writes has more, and a larger count read from one is damage, not a list.
+inline constexpr int32_t kMaxPresetCount = 32766;
+
 struct SettingsStore {
   std::string ProgramDir;  // ends in a backslash
   int32_t ScreenType = 0;  // 0 row, anything else column

@@ -471,5 +471,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Placed::AsSaved, Placed::AsSaved}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- A damaged count ----
+
+// The first list's count "0" damaged into 1048576, in a file of 44 bytes: a list of a
+// million empty entries would cost seconds at start and at every key, and the close would
+// write the million lines back.
+TEST(DamagedCount, ThePaletteStartsWithThatListAndTheLaterOnesEmptyAndSavesThemSo) {
+  PaletteCopy copy;
+  const std::string path = copy.folder.Path("k208z.dat");
+  const std::string damaged =
+      test::CrLfLines({"196", "102", "190", "106", "1", "1048576", "0", "0", "0", "0"});
+  ASSERT_EQ(damaged.size(), 44u);
+  test::WriteFileBytes(path, damaged);
+
+  HWND window = nullptr;
+  std::unique_ptr<ChildProcess> palette = copy.StartShown(window);
+  ASSERT_NE(window, nullptr);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 417) << "ScreenType, read before the count, is kept: a column";
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(palette->Ended(), std::optional<DWORD>(0));
+  EXPECT_EQ(test::ReadFileBytes(path),
+            test::CrLfLines({"196", "102", "190", "106", "1", "0", "0", "0", "0", "0"}));
+}
+
 }  // namespace
 }  // namespace k208

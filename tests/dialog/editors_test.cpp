@@ -132,7 +132,7 @@ TEST_F(DialogTest, AMouseClickOnAnEntryShowsIt) {
 // --- the cap ------------------------------------------------------------------------------
 
 TEST_F(DialogTest, AFullListRefusesAddingButAcceptsReplacing) {
-  Entries full(kPresetListCap, "5");
+  Entries full(kMaxPresetCount, "5");
   full[0] = "[0],W=1,H=1,D=0,(1),\"Arial\",-,-";
   for (PresetList* list : store.Lists()) list->Entries = full;
   dialog.InitialCharType = full[0];
@@ -148,22 +148,22 @@ TEST_F(DialogTest, AFullListRefusesAddingButAcceptsReplacing) {
   dialog.Button21Click();
   for (vcl::ListBox* list : {&dialog.ListBox1, &dialog.ListBox2, &dialog.ListBox3,
                              &dialog.ListBox4, &dialog.ListBox5})
-    EXPECT_EQ(list->Count(), kPresetListCap);
+    EXPECT_EQ(list->Count(), kMaxPresetCount);
   EXPECT_EQ(FocusedName(), "ListBox1");
 
-  dialog.ListBox1.SetItemIndex(kPresetListCap - 1);
+  dialog.ListBox1.SetItemIndex(kMaxPresetCount - 1);
   dialog.Button7Click();
-  EXPECT_EQ(dialog.ListBox1.Item(kPresetListCap - 1), full[0]);
+  EXPECT_EQ(dialog.ListBox1.Item(kMaxPresetCount - 1), full[0]);
   dialog.ListBox2.SetItemIndex(0);
   dialog.Button32Click();
   EXPECT_EQ(dialog.ListBox2.Item(0), "new");
-  EXPECT_EQ(dialog.ListBox2.Count(), kPresetListCap);
+  EXPECT_EQ(dialog.ListBox2.Count(), kMaxPresetCount);
 
   // One below the cap still adds.
   dialog.ListBox3.DeleteItem(0);
   dialog.Button11Click();
-  EXPECT_EQ(dialog.ListBox3.Count(), kPresetListCap);
-  EXPECT_EQ(dialog.ListBox3.Item(kPresetListCap - 1), "7");
+  EXPECT_EQ(dialog.ListBox3.Count(), kMaxPresetCount);
+  EXPECT_EQ(dialog.ListBox3.Item(kMaxPresetCount - 1), "7");
 }
 
 // --- the character-type editor -------------------------------------------------------------

@@ -169,10 +169,12 @@ TEST_F(PresetFileTest, CountsBeyondTheBoundStopTheReadWithoutAllocating) {
   const Case cases[] = {
       {"2147483647", PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
       {"-1", PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
-      {std::to_string(kMaxPresetCount + 1), PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
+      // A count of a million in a file of a few lines: damage, not a million empty entries.
+      {"1048576", PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
+      // The bound is the dialog's cap: one more is damage.
+      {"32767", PresetLoad::BadCount, {"1", "0", "0", "0", "0"}},
       // The largest count taken: the list holds that many, all but one empty.
-      {std::to_string(kMaxPresetCount), PresetLoad::Read,
-       {"1", std::to_string(kMaxPresetCount), "0", "0", "0"}},
+      {"32766", PresetLoad::Read, {"1", "32766", "0", "0", "0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
