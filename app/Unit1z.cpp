@@ -1,6 +1,7 @@
 #include "app/Unit1z.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -266,6 +267,7 @@ void TForm1::ArrangePalette() {
 
   const SettingsStore& store = SharedStore();
   Refill(ComboBox1, store.CharTypeList);
+  captionSizes_.reset();
   Refill(ComboBox2, store.TextList);
   Refill(ComboBox3, store.AngleList);
   Refill(ComboBox4, store.SpacingList);
@@ -297,11 +299,35 @@ void TForm1::ShowSelection() {
 void TForm1::RefreshCharTypeCaptions() {
   const CharTypeSizeTable& sizes = Feedback.CharTypeSizes;
   const std::string shown = ComboBox1.Text();
-  const int count = ComboBox1.ItemCount();
-  for (int i = 0; i < count; ++i) {
-    const std::string item = ComboBox1.Item(i);
-    const std::string rebuilt = RefreshCharTypeEntry(item, sizes);
-    if (rebuilt != item) ComboBox1.SetItem(i, rebuilt);
+  // ComboBox1 holds "(無指定)" and CharTypeList, its entries of types 1 … 10 rebuilt with
+  // captionSizes_. So the items are made from the list in memory rather than read back
+  // one by one, and only when an entry would show other sizes; the CAD reports the same
+  // sizes at almost every run.
+  if (captionSizes_ != sizes) {
+    const PresetList& list = SharedStore().CharTypeList;
+    std::array<CharTypeSizeFields, 11> fields;
+    for (int32_t type = 1; type <= 10; ++type)
+      fields[static_cast<size_t>(type)] = SizeFieldsOf(sizes[static_cast<size_t>(type)]);
+    std::vector<std::string> items;
+    items.reserve(list.Entries.size() + 1);
+    items.emplace_back(text::kUnspecified);
+    bool changed = false;
+    for (const std::string& entry : list.Entries) {
+      const CharTypeEntry read = ReadCharTypeEntry(entry);
+      const int32_t type = read.TypeNumber;
+      if (!IsCadCharType(type)) {
+        items.push_back(entry);
+        continue;
+      }
+      const size_t row = static_cast<size_t>(type);
+      items.push_back(RebuildCharTypeEntry(read, fields[row]));
+      changed = changed || (captionSizes_ ? (*captionSizes_)[row] != sizes[row]
+                                          : items.back() != entry);
+    }
+    // Same positions, same count: one refill costs what filling the list costs, where
+    // replacing items one by one moves every later item each time.
+    if (changed) ComboBox1.SetItems(items);
+    captionSizes_ = sizes;
   }
   // Setting an unchanged text again would only move the caret of someone typing.
   const std::string rebuilt = RefreshCharTypeEntry(shown, sizes);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ class TForm1 : public vcl::Form {
 
   PaletteEnvironment env_;
   std::shared_ptr<void> startLock_;  // held during the start, until the palette is visible
+  // The CAD's sizes that ComboBox1's entries of types 1 … 10 show; unset while they show
+  // CharTypeList's own texts, as after a refill.
+  std::optional<CharTypeSizeTable> captionSizes_;
   vcl::Form* dialog_ = nullptr;
   // The dialog's position while it has no window: its design position, or as read.
   int32_t dialogLeft_;

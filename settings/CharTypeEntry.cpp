@@ -34,21 +34,36 @@ std::string ComposeCharTypeEntry(const CharTypeFields& fields) {
 
 std::string RefreshCharTypeEntry(std::string_view entry, const CharTypeSizeTable& sizes) {
   const CharTypeEntry read = ReadCharTypeEntry(entry);
-  const int32_t k = read.TypeNumber;
-  if (k < 1 || k > 10) return std::string(entry);
+  if (!IsCadCharType(read.TypeNumber)) return std::string(entry);
+  return RebuildCharTypeEntry(read, SizeFieldsOf(sizes[static_cast<size_t>(read.TypeNumber)]));
+}
 
-  const CharTypeSize& row = sizes[static_cast<size_t>(k)];
-  const CharTypeFields rebuilt = {
-      "[" + FormatInteger(k) + "]",
-      "W=" + FormatReal(row.Width),
-      "H=" + FormatReal(row.Height),
-      "D=" + FormatReal(row.Spacing),
-      "(" + FormatInteger(row.Color) + ")",
-      "\"" + read.Fields[5] + "\"",
-      read.Fields[6],
-      read.Fields[7],
-  };
-  return ComposeCharTypeEntry(rebuilt);
+CharTypeSizeFields SizeFieldsOf(const CharTypeSize& row) {
+  return {"W=" + FormatReal(row.Width), "H=" + FormatReal(row.Height),
+          "D=" + FormatReal(row.Spacing), "(" + FormatInteger(row.Color) + ")"};
+}
+
+std::string RebuildCharTypeEntry(const CharTypeEntry& read, const CharTypeSizeFields& sizes) {
+  // Composed in place: a list of tens of thousands of entries is rebuilt at once.
+  const std::string type = FormatInteger(read.TypeNumber);
+  std::string entry;
+  entry.reserve(type.size() + read.Fields[5].size() + read.Fields[6].size() +
+                read.Fields[7].size() + sizes[0].size() + sizes[1].size() + sizes[2].size() +
+                sizes[3].size() + 12);
+  entry += '[';
+  entry += type;
+  entry += ']';
+  for (const std::string& size : sizes) {
+    entry += ',';
+    entry += size;
+  }
+  entry += ",\"";
+  entry += read.Fields[5];
+  entry += "\",";
+  entry += read.Fields[6];
+  entry += ',';
+  entry += read.Fields[7];
+  return entry;
 }
 
 }  // namespace k208

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <utility>
 
 #include "platform/Cp932.h"
 
@@ -30,10 +32,29 @@ std::wstring WindowTextOf(HWND hwnd) {
 // and the other control characters of Ctrl key combinations (cut, paste, undo).
 bool IsInsertedCharacter(WPARAM ch) { return ch >= 0x20 && ch != 0x7F; }
 
-bool StartsWithIgnoringCase(const std::wstring& item, const std::wstring& prefix) {
-  if (item.size() < prefix.size()) return false;
-  int n = static_cast<int>(prefix.size());
-  return CompareStringOrdinal(item.data(), n, prefix.data(), n, TRUE) == CSTR_EQUAL;
+// The upper case of every character of the basic plane, as the invariant locale maps it
+// (and the system's ordinal comparison ignores case), made once. Surrogate halves map to
+// themselves.
+const wchar_t* UpperCaseTable() {
+  static const std::vector<wchar_t> table = [] {
+    std::vector<wchar_t> upper(0x10000);
+    for (size_t c = 0; c < upper.size(); ++c) upper[c] = static_cast<wchar_t>(c);
+    const auto map = [&upper](size_t from, size_t to) {
+      const std::vector<wchar_t> source(upper.begin() + static_cast<std::ptrdiff_t>(from),
+                                        upper.begin() + static_cast<std::ptrdiff_t>(to));
+      const int n = static_cast<int>(source.size());
+      return LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, source.data(), n, &upper[from],
+                           n, nullptr, nullptr, 0) == n;
+    };
+    for (const auto& [from, to] : {std::pair<size_t, size_t>{1, 0xD800}, {0xE000, 0x10000}}) {
+      if (map(from, to)) continue;
+      // A run the system would not map whole: character by character, unmapped ones kept.
+      for (size_t c = from; c < to; ++c)
+        if (!map(c, c + 1)) upper[c] = static_cast<wchar_t>(c);
+    }
+    return upper;
+  }();
+  return table.data();
 }
 
 }  // namespace
@@ -78,41 +99,38 @@ bool ComboBoxBase::Editable() const {
   return (GetWindowLongW(hwnd_, GWL_STYLE) & 0x3) == CBS_DROPDOWN;
 }
 
-int ComboBoxBase::ItemCount() const {
-  LRESULT n = SendMessageW(hwnd_, CB_GETCOUNT, 0, 0);
-  return n == CB_ERR ? 0 : static_cast<int>(n);
-}
+int ComboBoxBase::ItemCount() const { return static_cast<int>(items_.size()); }
 
 std::wstring ComboBoxBase::ItemWide(int index) const {
-  LRESULT length = SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) return {};
-  std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT got = SendMessageW(hwnd_, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                             reinterpret_cast<LPARAM>(item.data()));
-  item.resize(got == CB_ERR ? 0 : static_cast<size_t>(got));
-  return item;
+  if (index < 0 || index >= ItemCount()) return {};
+  return items_[static_cast<size_t>(index)];
 }
 
 std::string ComboBoxBase::Item(int index) const { return Narrow(ItemWide(index)); }
 
-void ComboBoxBase::AddItem(std::string_view item) {
-  std::wstring wide = Wide(item);
-  SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+int ComboBoxBase::FirstBeginningWith(const std::wstring& text) const {
+  const wchar_t* upper = UpperCaseTable();
+  std::wstring wanted = text;
+  for (wchar_t& c : wanted) c = upper[c];
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const std::wstring& item = items_[i];
+    if (item.size() < wanted.size()) continue;
+    size_t same = 0;
+    while (same < wanted.size() && upper[item[same]] == wanted[same]) ++same;
+    if (same == wanted.size()) return static_cast<int>(i);
+  }
+  return -1;
 }
 
-void ComboBoxBase::SetItem(int index, std::string_view item) {
-  if (index < 0 || index >= ItemCount()) return;
-  Silence silence(*this);
-  bool editable = Editable();
-  std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
-  int selected = ItemIndex();
-  std::wstring wide = Wide(item);
-  SendMessageW(hwnd_, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
-  SendMessageW(hwnd_, CB_INSERTSTRING, static_cast<WPARAM>(index),
-               reinterpret_cast<LPARAM>(wide.c_str()));
-  if (selected == index) SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  if (editable) SetWindowTextW(hwnd_, shown.c_str());
+void ComboBoxBase::Append(std::wstring item) {
+  // The list holds a text up to its first NUL.
+  item.resize(std::wcslen(item.c_str()));
+  const LRESULT added =
+      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  if (added != CB_ERR && added != CB_ERRSPACE) items_.push_back(std::move(item));
 }
+
+void ComboBoxBase::AddItem(std::string_view item) { Append(Wide(item)); }
 
 void ComboBoxBase::ClearItems() {
   Silence silence(*this);
@@ -120,6 +138,7 @@ void ComboBoxBase::ClearItems() {
   bool editable = Editable();
   std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  items_.clear();
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
 }
 
@@ -131,6 +150,8 @@ void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
   bool editable = Editable();
   std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  items_.clear();
+  items_.reserve(items.size());
   size_t bytes = 0;
   for (const std::string& item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
   SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(bytes));
@@ -271,14 +292,10 @@ void ComboBox::Complete(const std::wstring& typed) {
   DWORD start = 0, end = 0;
   SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   if (typed.empty() || start != end || end != typed.size() || typed.size() > 0xFFFF) return;
-  int count = ItemCount();
-  for (int i = 0; i < count; ++i) {
-    std::wstring item = WithoutLineBreaks(ItemWide(i));
-    if (!StartsWithIgnoringCase(item, typed)) continue;
-    SetEditTextSilently(item);
-    SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
-    return;
-  }
+  const int found = FirstBeginningWith(typed);
+  if (found < 0) return;
+  SetEditTextSilently(WithoutLineBreaks(ItemWide(found)));
+  SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
 }
 
 // ---- DropDownList ----

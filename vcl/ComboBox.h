@@ -15,9 +15,8 @@ class ComboBoxBase : public Control {
   static constexpr int kDroppedItems = 8;   // items a dropped list shows at once
 
   int ItemCount() const;
-  std::string Item(int index) const;
+  std::string Item(int index) const;  // "" outside the list
   void AddItem(std::string_view item);
-  void SetItem(int index, std::string_view item);  // same position, count unchanged
   // Empties the list; an editable box keeps its shown text.
   void ClearItems();
   // Empties the list and fills it anew; the shown text stays (editable box).
@@ -31,6 +30,8 @@ class ComboBoxBase : public Control {
   // kDroppedItems items of kItemHeight pixels.
   void CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
   std::wstring ItemWide(int index) const;
+  // The first item in list order that begins with text, letter case ignored, or −1.
+  int FirstBeginningWith(const std::wstring& text) const;
   bool Editable() const;
 
   // While one is alive the box's own notifications reach no handler: the program's
@@ -48,7 +49,14 @@ class ComboBoxBase : public Control {
   bool Silenced() const { return silent_ > 0; }
 
  private:
+  // Adds the item to the list and, when the list took it, to items_.
+  void Append(std::wstring item);
+
   int silent_ = 0;
+  // The items as the list holds them, kept beside it: looked up and searched in memory,
+  // since reading one back costs two messages, and the list's own prefix search ignores
+  // letter case only in ASCII under Wine and also takes "[x…" for "x".
+  std::vector<std::wstring> items_;
 };
 
 // An editable combo box. OnChange runs at every change of the text by the user: a

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/WinFileAccess.h"
 #include "resources/PaletteLayout.h"
+#include "settings/CharTypeEntry.h"
 #include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "settings/PresetFile.h"
@@ -297,6 +299,8 @@ struct TypingCase {
   std::vector<Key> Keys;
 };
 
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.Name; }
+
 class TypingTest : public PaletteTest, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(TypingTest, StoresAndWritesTheShownTextAtEveryKey) {
@@ -343,7 +347,32 @@ INSTANTIATE_TEST_SUITE_P(
                     {kChar, 'l', "Hello", 3, 5},
                     {WM_CUT, 0, "Hel", 3, 3},
                     {kChar, '\b', "He", 2, 2}}},
-        TypingCase{"CompletesJapanese", {"文字の作図"}, {{kChar, L'文', "文字の作図", 1, 5}}}),
+        TypingCase{"CompletesJapanese", {"文字の作図"}, {{kChar, L'文', "文字の作図", 1, 5}}},
+        TypingCase{"TheFirstInListOrderNotTheShortestNorTheExact",
+                   {"xy", "abcd", "ab", "a"},
+                   {{kChar, 'a', "abcd", 1, 4}}},
+        // The letter case of full-width, Greek and Cyrillic letters counts no more than
+        // that of ASCII.
+        TypingCase{"IgnoresTheCaseOfEveryScript",
+                   {"ＡＢＣ", "ΑΒΓ", "ДЖЗ", "Ⅲ号"},
+                   {{kChar, L'ａ', "ＡＢＣ", 1, 3},
+                    {kChar, '\b', "Ａ", 1, 1},
+                    {kChar, '\b', "", 0, 0},
+                    {kChar, L'α', "ΑΒΓ", 1, 3},
+                    {kChar, '\b', "Α", 1, 1},
+                    {kChar, '\b', "", 0, 0},
+                    {kChar, L'д', "ДЖЗ", 1, 3},
+                    {kChar, '\b', "Д", 1, 1},
+                    {kChar, '\b', "", 0, 0},
+                    {kChar, L'ⅲ', "Ⅲ号", 1, 2}}},
+        // A list's own search also takes "[3…" and "[-3…" for "3": only a beginning counts.
+        TypingCase{"AnEntryBeginsWithItsBracket",
+                   {"[3],W=2", "[-3-]", "3 mm"},
+                   {{kChar, '3', "3 mm", 1, 4}, {kChar, '\b', "3", 1, 1}, {kChar, '\b', "", 0, 0},
+                    {kChar, '[', "[3],W=2", 1, 7}}},
+        TypingCase{"NoEntryBeginsWithWhatFollowsABracket",
+                   {"[3],W=2", "[-3-]"},
+                   {{kChar, '3', "3", 1, 1}, {kChar, ']', "3]", 2, 2}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PaletteTest, AChoiceFromTheListStoresTheChosenItem) {
@@ -629,6 +658,48 @@ TEST_F(PaletteTest, RefreshCharTypeCaptionsRebuildsTypesOneToTenOnly) {
   EXPECT_EQ(form.ComboBox1.Text(), kType3Refreshed);
   EXPECT_EQ(form.Selection.SelCharType, kType3) << "no handler ran";
   EXPECT_EQ(Writes(), 0);
+  EXPECT_EQ(store_.CharTypeList.Entries, presets.CharTypeList.Entries);
+}
+
+// The CAD reports new sizes now and then, the same ones at most runs; a refill after ＯＫ
+// brings back the list's own texts, which the refresh right after it rebuilds again.
+TEST_F(PaletteTest, RefreshCharTypeCaptionsFollowsEveryNewSizeAndTheRefillAfterOk) {
+  const std::string type5 = Sjis("[5],W=2,H=2,D=0,(1),\"ＭＳ 明朝\",-,-");
+  SettingsStore presets;
+  presets.CharTypeList.Entries = {kType3, type5};
+  WritePresets(presets);
+  CurrentSelection loaded = Defaults();
+  loaded.SelCharType = kType3;
+  WriteSettings(loaded);
+  TForm1& form = Start();
+  form.OpenSettings = [] { return true; };
+  const auto rebuilt = [&](const std::string& entry) {
+    return RefreshCharTypeEntry(entry, form.Feedback.CharTypeSizes);
+  };
+  const auto expectShown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(form.ComboBox1.ItemCount(), 3);
+    EXPECT_EQ(form.ComboBox1.Item(0), kUnspecified);
+    EXPECT_EQ(form.ComboBox1.Item(1), rebuilt(kType3));
+    EXPECT_EQ(form.ComboBox1.Item(2), rebuilt(type5));
+    EXPECT_EQ(form.ComboBox1.Text(), rebuilt(kType3));
+  };
+
+  form.Feedback.CharTypeSizes[3] = kType3Sizes;
+  form.RefreshCharTypeCaptions();
+  EXPECT_EQ(form.ComboBox1.Item(1), kType3Refreshed);
+  expectShown("first sizes");
+  form.Feedback.CharTypeSizes[3] = {7, 8, 1.5, 4};
+  form.RefreshCharTypeCaptions();
+  expectShown("new sizes of type 3");
+  form.Feedback.CharTypeSizes[5] = {2.5, 2.5, 0, 9};
+  form.RefreshCharTypeCaptions();
+  expectShown("new sizes of type 5");
+  form.RefreshCharTypeCaptions();
+  expectShown("the same sizes again");
+  form.Button1.Click();
+  expectShown("after ＯＫ");
+  EXPECT_EQ(form.Selection.SelCharType, kType3) << "no handler ran";
   EXPECT_EQ(store_.CharTypeList.Entries, presets.CharTypeList.Entries);
 }
 
