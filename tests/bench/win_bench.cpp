@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/Cp932.h"
 #include "platform/Fonts.h"
 #include "platform/WinFileAccess.h"
+#include "settings/CharTypeEntry.h"
 #include "settings/FeedbackFile.h"
 #include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
@@ -180,6 +182,21 @@ std::vector<std::wstring> WideItems(const std::vector<std::string>& items,
   return wide;
 }
 
+// A palette in folder, started as the program starts it but hidden, on store.
+std::unique_ptr<TForm1> StartedPalette(const Scratch& folder, SettingsStore& store,
+                                       FileAccess& fs) {
+  PaletteEnvironment env;
+  env.ExePath = folder.Path(L"k208z.exe");
+  env.Now = [] { return 45000.5; };
+  env.CountWindows = [](std::string_view, std::span<const HWND>) { return 0; };
+  env.Files = &fs;
+  env.WindowsFolder = "C:\\WINDOWS";
+  env.Store = &store;
+  auto palette = std::make_unique<TForm1>(env);
+  palette->FormShow();
+  return palette;
+}
+
 int Run() {
   InstallWinFileAccess();
   FileAccess& fs = WinFiles();
@@ -201,18 +218,15 @@ int Run() {
       "Wine: SaveSettingsFile vs CreateFileW+WriteFile+CloseHandle+MoveFileExW of its 13 lines",
       save.Measured, save.Floor, 1.5);
 
+  const SettingsStore presets = LargePresets();
   {
     // The palette's own path for one key: the character reaches the text box's edit
     // field, the box completes it, the handler saves; the file is on disk when the
     // message returns.
     Scratch folder;
-    PaletteEnvironment env;
-    env.ExePath = folder.Path(L"k208z.exe");
-    env.CountWindows = [](std::string_view, std::span<const HWND>) { return 0; };
-    env.Files = &fs;
-    TForm1 palette(env);
-    palette.FormShow();
-    const HWND edit = palette.ComboBox2.EditHandle();
+    SettingsStore store;
+    const std::unique_ptr<TForm1> palette = StartedPalette(folder, store, fs);
+    const HWND edit = palette->ComboBox2.EditHandle();
     const Timing key = Compare(
         [&] { SendMessageW(edit, WM_CHAR, L'x', 0); },
         [&] {
@@ -220,11 +234,95 @@ int Run() {
                 "save");
         },
         10, 20);  // 200 keys, as a long text typed
-    Check(palette.Selection.SelText.size() > 200, "the keys reached the palette");
+    Check(palette->Selection.SelText.size() > 200, "the keys reached the palette");
     PrintTimes(
         "Wine: a typed character (WM_CHAR) into the palette's text box to k208.dat written, "
         "in-process, vs SaveSettingsFile alone",
         key.Measured, key.Floor, std::nullopt);
+
+    // The same with every list as full as the dialog lets it grow: each key searches the
+    // text box's 32,767 items for one to complete to, and finds none.
+    Scratch fullFolder;
+    Check(SavePresetFile(fs, fullFolder.Path(L"k208z.dat"), kPositions, presets) ==
+              SaveOutcome::Written,
+          "presets");
+    SettingsStore fullStore;
+    const std::unique_ptr<TForm1> full = StartedPalette(fullFolder, fullStore, fs);
+    Check(full->ComboBox2.ItemCount() == kLargeListEntries + 1, "the full palette's lists");
+    const HWND fullEdit = full->ComboBox2.EditHandle();
+    const Timing fullKey = Compare([&] { SendMessageW(fullEdit, WM_CHAR, L'x', 0); },
+                                   [&] { SendMessageW(edit, WM_CHAR, L'x', 0); }, 10, 20);
+    Check(full->Selection.SelText.size() > 200, "the keys reached the full palette");
+    PrintTimes(
+        "Wine: the same typed character with 5 × 32,766 presets vs with none (each key searched "
+        "for a completion in vain)",
+        fullKey.Measured, fullKey.Floor, 1.5);
+    // The platform's own share: a bare combo box searches its list at every change of its
+    // edit field too.
+    BareWindow bare;
+    const HWND bareBox = bare.Add(L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    Fill(bareBox, kComboMessages, WideItems(presets.TextList.Entries, text::kUnspecified));
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    Check(GetComboBoxInfo(bareBox, &info) && info.hwndItem, "GetComboBoxInfo");
+    const Timing bareKey = Compare(
+        [&] { SendMessageW(fullEdit, WM_CHAR, L'x', 0); },
+        [&] {
+          SendMessageW(info.hwndItem, WM_CHAR, L'x', 0);
+          Check(SaveSettingsFile(fs, settingsPath, selection, options) == SaveOutcome::Written,
+                "save");
+        },
+        10, 20);
+    PrintTimes(
+        "Wine: the same, vs a bare combo box of the same 32,767 items typed into + "
+        "SaveSettingsFile",
+        bareKey.Measured, bareKey.Floor, 1.5);
+
+    // A CAD run: the tick reads k208.ini anew, refreshes the character types with the
+    // sizes they already show (the CAD reports the same sizes at almost every run), takes
+    // the transform's values over into the boxes and saves.
+    for (const Scratch* dir : {&folder, &fullFolder}) {
+      HANDLE file = CreateFileW(dir->Wide(L"k208.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
+      WriteAll(file, robustness::FeedbackBytes(1));
+      CloseHandle(file);
+    }
+    const auto run = [](TForm1& p) {
+      p.Feedback.FeedbackAge.reset();
+      p.Timer1Timer();
+    };
+    const Timing tick = Compare([&] { run(*full); }, [&] { run(*palette); }, 10, 10);
+    Check(full->Selection.SelText == robustness::FeedbackOf(1).Values[1], "the full palette took over");
+    Check(palette->Selection.SelText == robustness::FeedbackOf(1).Values[1], "the palette took over");
+    PrintTimes(
+        "Wine: a tick taking over a changed k208.ini (the same sizes) with 5 × 32,766 presets vs "
+        "with none",
+        tick.Measured, tick.Floor, 1.5);
+
+    // New sizes: every one of the 32,766 character types (all of types 1 … 10) rebuilt.
+    const CharTypeSizeTable sizes[] = {robustness::FeedbackOf(2).Sizes,
+                                       robustness::FeedbackOf(3).Sizes};
+    std::vector<std::string> rebuilt;
+    for (const std::string& entry : presets.CharTypeList.Entries)
+      rebuilt.push_back(RefreshCharTypeEntry(entry, sizes[0]));
+    const HWND box = bare.Add(L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    const std::vector<std::wstring> wide = WideItems(rebuilt, text::kUnspecified);
+    int next = 0;
+    const Timing refresh = Compare(
+        [&] {
+          full->Feedback.CharTypeSizes = sizes[next];
+          next = 1 - next;
+          full->RefreshCharTypeCaptions();
+        },
+        [&] { Fill(box, kComboMessages, wide); }, 5, 1);
+    full->Feedback.CharTypeSizes = sizes[0];
+    full->RefreshCharTypeCaptions();
+    Check(full->ComboBox1.Item(kLargeListEntries) == rebuilt.back(), "the refreshed entries");
+    PrintTimes(
+        "Wine: RefreshCharTypeCaptions with new sizes (32,766 entries of types 1 … 10) vs their "
+        "rebuilt texts into a bare combo box",
+        refresh.Measured, refresh.Floor, 2.0);
   }
 
   {
@@ -245,18 +343,10 @@ int Run() {
                poll.Measured, poll.Floor, 2.0);
   }
 
-  const SettingsStore presets = LargePresets();
   const std::filesystem::path presetPath = scratch.Path(L"k208z.dat");
   Check(SavePresetFile(fs, presetPath, kPositions, presets) == SaveOutcome::Written, "presets");
   SettingsStore store;
-  PaletteEnvironment env;
-  env.ExePath = scratch.Path(L"k208z.exe");
-  env.Now = [] { return 45000.5; };
-  env.CountWindows = [](std::string_view, std::span<const HWND>) { return 0; };
-  env.Files = &fs;
-  env.WindowsFolder = "C:\\WINDOWS";
-  env.Store = &store;
-  TForm1 palette(env);
+  const std::unique_ptr<TForm1> palette = StartedPalette(scratch, store, fs);
   BareWindow bare;
   {
     std::vector<HWND> boxes;
@@ -269,14 +359,14 @@ int Run() {
         [&] {
           ReadPositions positions{};
           Check(LoadPresetFile(fs, presetPath, store, positions) == PresetLoad::Read, "load");
-          palette.ArrangePalette();
+          palette->ArrangePalette();
         },
         [&] {
           for (size_t i = 0; i < boxes.size(); ++i) Fill(boxes[i], kComboMessages, lists[i]);
         },
         5, 1);
     for (size_t i = 0; i < boxes.size(); ++i) CheckCount(boxes[i], kComboMessages, lists[i].size());
-    Check(palette.ComboBox6.ItemCount() == kLargeListEntries + 1, "the palette's lists");
+    Check(palette->ComboBox6.ItemCount() == kLargeListEntries + 1, "the palette's lists");
     PrintTimes(
         "Wine: LoadPresetFile + ArrangePalette (5 × 32,766) vs the strings into 5 bare combo boxes",
         arrange.Measured, arrange.Floor, 1.5);
@@ -284,7 +374,7 @@ int Run() {
 #ifdef K208_BENCH_DIALOG
   {
     TForm2 dialog(store);
-    dialog.Create(palette.Handle());
+    dialog.Create(palette->Handle());
     std::vector<HWND> boxes;
     std::vector<std::vector<std::wstring>> lists;
     for (const PresetList* list : presets.Lists()) {
