@@ -7,6 +7,8 @@
 namespace k208 {
 
 std::wstring Wide(std::string_view cp932);
+// The same, appended to out: many texts converted into one buffer.
+void AppendWide(std::string_view cp932, std::wstring& out);
 // A character that code page 932 cannot hold becomes "?" (no best-fit look-alikes).
 std::string Narrow(std::wstring_view text);
 // Whether Narrow keeps every character of text.

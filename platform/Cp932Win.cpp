@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -16,12 +17,24 @@ int Length(size_t size) {
   return static_cast<int>(size);
 }
 
-std::wstring ToWide(UINT codePage, std::string_view bytes) {
-  if (bytes.empty()) return {};
+void AppendConverted(UINT codePage, std::string_view bytes, std::wstring& out) {
+  if (bytes.empty()) return;
   const int in = Length(bytes.size());
-  const int n = MultiByteToWideChar(codePage, 0, bytes.data(), in, nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  if (n > 0) MultiByteToWideChar(codePage, 0, bytes.data(), in, out.data(), n);
+  const size_t at = out.size();
+  // Neither code page gives more UTF-16 units than it has bytes: one call, no measuring.
+  out.resize(at + bytes.size());
+  int n = MultiByteToWideChar(codePage, 0, bytes.data(), in, out.data() + at, in);
+  if (n <= 0) {
+    n = std::max(MultiByteToWideChar(codePage, 0, bytes.data(), in, nullptr, 0), 0);
+    out.resize(at + static_cast<size_t>(n));
+    if (n > 0) MultiByteToWideChar(codePage, 0, bytes.data(), in, out.data() + at, n);
+  }
+  out.resize(at + static_cast<size_t>(n));
+}
+
+std::wstring ToWide(UINT codePage, std::string_view bytes) {
+  std::wstring out;
+  AppendConverted(codePage, bytes, out);
   return out;
 }
 
@@ -41,6 +54,8 @@ std::string FromWide(UINT codePage, std::wstring_view text, DWORD flags, const c
 }  // namespace
 
 std::wstring Wide(std::string_view cp932) { return ToWide(kCp932, cp932); }
+
+void AppendWide(std::string_view cp932, std::wstring& out) { AppendConverted(kCp932, cp932, out); }
 
 std::string Narrow(std::wstring_view text) {
   return FromWide(kCp932, text, WC_NO_BEST_FIT_CHARS, "?");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string_view>
 #include <utility>
 
 #include "platform/Cp932.h"
@@ -99,11 +100,16 @@ bool ComboBoxBase::Editable() const {
   return (GetWindowLongW(hwnd_, GWL_STYLE) & 0x3) == CBS_DROPDOWN;
 }
 
-int ComboBoxBase::ItemCount() const { return static_cast<int>(items_.size()); }
+int ComboBoxBase::ItemCount() const { return static_cast<int>(starts_.size()); }
+
+std::wstring_view ComboBoxBase::ItemView(size_t index) const {
+  const size_t end = index + 1 < starts_.size() ? starts_[index + 1] : texts_.size();
+  return std::wstring_view(texts_).substr(starts_[index], end - 1 - starts_[index]);
+}
 
 std::wstring ComboBoxBase::ItemWide(int index) const {
   if (index < 0 || index >= ItemCount()) return {};
-  return items_[static_cast<size_t>(index)];
+  return std::wstring(ItemView(static_cast<size_t>(index)));
 }
 
 std::string ComboBoxBase::Item(int index) const { return Narrow(ItemWide(index)); }
@@ -112,8 +118,8 @@ int ComboBoxBase::FirstBeginningWith(const std::wstring& text) const {
   const wchar_t* upper = UpperCaseTable();
   std::wstring wanted = text;
   for (wchar_t& c : wanted) c = upper[c];
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const std::wstring& item = items_[i];
+  for (size_t i = 0; i < starts_.size(); ++i) {
+    const std::wstring_view item = ItemView(i);
     if (item.size() < wanted.size()) continue;
     size_t same = 0;
     while (same < wanted.size() && upper[item[same]] == wanted[same]) ++same;
@@ -122,15 +128,25 @@ int ComboBoxBase::FirstBeginningWith(const std::wstring& text) const {
   return -1;
 }
 
-void ComboBoxBase::Append(std::wstring item) {
+void ComboBoxBase::AddItem(std::string_view item) {
+  const size_t start = texts_.size();
+  AppendWide(item, texts_);
   // The list holds a text up to its first NUL.
-  item.resize(std::wcslen(item.c_str()));
+  texts_.resize(start + std::wcslen(texts_.c_str() + start));
+  texts_.push_back(L'\0');
   const LRESULT added =
-      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-  if (added != CB_ERR && added != CB_ERRSPACE) items_.push_back(std::move(item));
+      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts_.c_str() + start));
+  if (added == CB_ERR || added == CB_ERRSPACE) {
+    texts_.resize(start);
+  } else {
+    starts_.push_back(start);
+  }
 }
 
-void ComboBoxBase::AddItem(std::string_view item) { Append(Wide(item)); }
+void ComboBoxBase::ForgetItems() {
+  texts_.clear();
+  starts_.clear();
+}
 
 void ComboBoxBase::ClearItems() {
   Silence silence(*this);
@@ -138,7 +154,7 @@ void ComboBoxBase::ClearItems() {
   bool editable = Editable();
   std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-  items_.clear();
+  ForgetItems();
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
 }
 
@@ -150,11 +166,12 @@ void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
   bool editable = Editable();
   std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-  items_.clear();
-  items_.reserve(items.size());
-  size_t bytes = 0;
-  for (const std::string& item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
-  SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(bytes));
+  ForgetItems();
+  size_t units = 0;  // never fewer than the items' UTF-16 units and NULs
+  for (const std::string& item : items) units += item.size() + 1;
+  texts_.reserve(units);
+  starts_.reserve(items.size());
+  SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(units * sizeof(wchar_t)));
   for (const std::string& item : items) AddItem(item);
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
 }

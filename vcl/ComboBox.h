@@ -49,14 +49,16 @@ class ComboBoxBase : public Control {
   bool Silenced() const { return silent_ > 0; }
 
  private:
-  // Adds the item to the list and, when the list took it, to items_.
-  void Append(std::wstring item);
+  std::wstring_view ItemView(size_t index) const;
+  void ForgetItems();
 
   int silent_ = 0;
   // The items as the list holds them, kept beside it: looked up and searched in memory,
   // since reading one back costs two messages, and the list's own prefix search ignores
-  // letter case only in ASCII under Wine and also takes "[x…" for "x".
-  std::vector<std::wstring> items_;
+  // letter case only in ASCII under Wine and also takes "[x…" for "x". One buffer, each
+  // item ended by a NUL, so a list of tens of thousands costs no allocation per item.
+  std::wstring texts_;
+  std::vector<size_t> starts_;  // where each item begins in texts_
 };
 
 // An editable combo box. OnChange runs at every change of the text by the user: a
