@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/Cp932.h"
+#include "platform/SystemLibrary.h"
 #include "settings/Texts.h"
 
 namespace k208 {
@@ -17,11 +18,15 @@ int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM p
 }
 
 HDC OpenDefaultPrinter() {
+  // Without the printer library the display's fonts serve, as without a printer.
+  static const auto defaultPrinter =
+      SystemFunctionOf<decltype(GetDefaultPrinterW)>(L"winspool.drv", "GetDefaultPrinterW");
+  if (defaultPrinter == nullptr) return nullptr;
   DWORD size = 0;
-  GetDefaultPrinterW(nullptr, &size);
+  defaultPrinter(nullptr, &size);
   if (size == 0) return nullptr;
   std::wstring name(size, L'\0');
-  if (!GetDefaultPrinterW(name.data(), &size)) return nullptr;
+  if (!defaultPrinter(name.data(), &size)) return nullptr;
   name.resize(std::wcslen(name.c_str()));
   return CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
 }

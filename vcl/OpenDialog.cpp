@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/SystemLibrary.h"
 
 namespace k208::vcl {
 
@@ -33,7 +34,10 @@ std::optional<std::string> OpenDialog::RunSystemDialog(HWND owner) const {
   ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
   ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
               OFN_EXPLORER;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  static const auto getOpenFileName =
+      SystemFunctionOf<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+  // Without the library there is no dialog to show: as if the user had cancelled.
+  if (getOpenFileName == nullptr || !getOpenFileName(&ofn)) return std::nullopt;
   return Narrow(file.data());
 }
 
