@@ -3,7 +3,7 @@
 # DISPLAY and WINEPREFIX as scripts/test sets them (an Xvfb display without a window
 # manager, a prepared prefix).
 #   e2e_init WINE_RUN            checks the tools, makes $dir and cleans it up at exit
-#   e2e_start_palette [DIR]      starts DIR/k208z.exe (default $dir); sets palette_pid
+#   e2e_start_palette [DIR [CWD]] starts DIR/k208z.exe (default $dir); sets palette_pid
 #   e2e_wait_palette_window      waits for its window; sets window
 #   e2e_track PID                ends PID (a wine-run of this script's) at exit too
 #   e2e_start_peer ARGS…         starts $dir/k208_peer.exe ARGS… from $dir; sets peer_pid
@@ -71,10 +71,12 @@ settings_text() {
   iconv -f CP932 -t UTF-8 "$file" | tr -d '\r'
 }
 
-# Starts the palette from its folder, detached from the terminal's signals.
+# Starts DIR/k208z.exe (default $dir), detached from the terminal's signals, in the
+# working folder CWD (default DIR).
 e2e_start_palette() {
-  local folder=${1:-$dir}
-  (cd "$folder" && exec setsid "$wine_run" ./k208z.exe </dev/null >"$dir/palette.log" 2>&1) &
+  local folder=$(realpath "${1:-$dir}")
+  local cwd=${2:-$folder}
+  (cd "$cwd" && exec setsid "$wine_run" "$folder/k208z.exe" </dev/null >"$dir/palette.log" 2>&1) &
   palette_pid=$!
 }
 
