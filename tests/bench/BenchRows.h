@@ -1,6 +1,7 @@
 #pragma once
 // A row of the table that scripts/bench prints: what was measured, against its floor,
 // the ratio of the two and the goal for it. Every harness prints its own rows.
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -39,7 +40,10 @@ inline void PrintRow(const std::string& what, const std::string& measured, const
   std::string verdict = "—";
   if (goal) {
     char text[48];
-    std::snprintf(text, sizeof text, "≤ %.1f× %s", *goal, met ? "met" : "MISSED");
+    // Tenths as 1.5×, finer goals as 1.15×.
+    const bool tenths = std::abs(*goal * 10 - std::round(*goal * 10)) < 1e-9;
+    std::snprintf(text, sizeof text, tenths ? "≤ %.1f× %s" : "≤ %.2f× %s", *goal,
+                  met ? "met" : "MISSED");
     verdict = text;
   }
   std::printf("| %s | %s | %s | %s | %s |\n", what.c_str(), measured.c_str(), floor.c_str(),

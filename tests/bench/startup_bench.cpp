@@ -170,11 +170,14 @@ int main(int argc, char** argv) {
   XCloseDisplay(display);
 
   using namespace k208::bench;
+  // Against the bare controls the goal is what the palette adds to the platform's own
+  // cost of the same controls; the empty window's goal cannot be met under Wine (README).
+  constexpr double kOverBareControls = 1.15;
   const std::string over = " (median of " + std::to_string(runs) + " runs)";
   PrintTimes("Wine: palette start-up to its window mapped vs an empty Win32 window" + over,
              Median(palette.StartSeconds), Median(empty.StartSeconds), 1.3);
   PrintTimes("Wine: the same, vs the palette's controls made with bare Win32 calls" + over,
-             Median(palette.StartSeconds), Median(controls.StartSeconds), std::nullopt);
+             Median(palette.StartSeconds), Median(controls.StartSeconds), kOverBareControls);
   const double paletteKiB = Median(palette.ResidentKiB);
   const auto memoryRow = [&](const std::string& what, const Program& floor,
                              std::optional<double> goal) {
@@ -187,6 +190,6 @@ int main(int argc, char** argv) {
       "empty Win32 window",
       empty, 1.3);
   memoryRow("Wine: the same, vs the palette's controls made with bare Win32 calls", controls,
-            std::nullopt);
+            kOverBareControls);
   return 0;
 }
