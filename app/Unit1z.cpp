@@ -197,10 +197,12 @@ void TForm1::FormShow() {
   const std::filesystem::path saved[] = {kSettingsFileName, PresetFilePath().filename()};
   RemoveLeftoverTemps(FileSystem(), ProgramFolder, saved);
   ReadPositions positions{};
-  LoadPresetFile(FileSystem(), PresetFilePath(), store, positions);
+  PresetsUnread = LoadPresetFile(FileSystem(), PresetFilePath(), store, positions,
+                                 env_.WaitWhileHeld) == PresetLoad::Held;
   ApplyPositions(positions);
   ArrangePalette();
-  LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder, Selection, store);
+  LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder, Selection, store,
+                   env_.WaitWhileHeld);
   ShowSelection();
   Timer1.SetInterval(kPollInterval);
   Timer1.SetEnabled(true);
@@ -232,9 +234,14 @@ void TForm1::FormClose() {
   // One last try for a change that has not reached k208.dat yet.
   if (SettingsUnsaved) SaveSettings();
   if (TwinCount != 1) return;
-  WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
-                            dialog_ ? dialog_->Top() : dialogTop_};
-  SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
+  // Empty lists over presets never read would lose them all. Once the user has given the
+  // lists content, the close saves as ever, positions too: the file's own were never
+  // known, and those of this run are where the user last saw the windows.
+  if (!PresetsUnread) {
+    WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
+                              dialog_ ? dialog_->Top() : dialogTop_};
+    SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
+  }
   ClearPresetLists(SharedStore());
 }
 
@@ -405,6 +412,13 @@ void TForm1::Button1Click() {
   // Accepted or not, polling resumes a full interval after the dialog has closed.
   ResumeTimer resume(Timer1, kPollInterval);
   if (OpenSettings && OpenSettings()) {
+    // Lists unread stay empty until an ＯＫ fills one; a change of layout or options alone
+    // is not worth the presets that a save would overwrite.
+    if (PresetsUnread) {
+      const auto lists = SharedStore().Lists();
+      PresetsUnread = std::all_of(lists.begin(), lists.end(),
+                                  [](const PresetList* list) { return list->Entries.empty(); });
+    }
     ArrangePalette();
     // A narrower layout can leave a palette that stood mostly off the screen with no
     // title bar on it.

@@ -46,6 +46,8 @@ struct PaletteEnvironment {
   // As the system reports it; the default editor path is made from it.
   std::string WindowsFolder;
   SettingsStore* Store = nullptr;  // nullptr: the process's k208::Store
+  // How long start-up waits for a file that another process holds.
+  HeldWait WaitWhileHeld;
 
   static PaletteEnvironment Default();
 };
@@ -82,6 +84,9 @@ class TForm1 : public vcl::Form {
   // The latest save of k208.dat did not land (a reader held the file, say): every tick
   // and the next change try again until one does.
   bool SettingsUnsaved = false;
+  // The PresetFile was held by another process all through the start and never read: the
+  // close leaves it as it is, until an ＯＫ gives the lists content of the user's own.
+  bool PresetsUnread = false;
   CurrentSelection Selection;
   FeedbackState Feedback;  // FeedbackAge, FeedbackStamp, FeedbackValues, CharTypeSizes
   double LastSaveTime = 0.0;

@@ -70,9 +70,10 @@ PresetLoad Failure(const LineReader& lines) {
 
 // The open and the read; reading names the list being read while it is.
 PresetLoad Read(FileAccess& fs, const std::filesystem::path& path, SettingsStore& store,
-                ReadPositions& positions, PresetList*& reading) {
+                ReadPositions& positions, PresetList*& reading, const HeldWait& heldWait) {
   if (!fs.Exists(path)) return PresetLoad::NoFile;
-  const ReadOpening opening = fs.OpenRead(path);
+  const ReadOpening opening = OpenReadWaitingWhileHeld(fs, path, heldWait);
+  if (opening.Refusal == OpenRefusal::Held) return PresetLoad::Held;
   if (!opening.Reader) return PresetLoad::OpenFailed;
 
   LineReader lines(*opening.Reader);
@@ -99,12 +100,12 @@ PresetLoad Read(FileAccess& fs, const std::filesystem::path& path, SettingsStore
 }  // namespace
 
 PresetLoad LoadPresetFile(FileAccess& fs, const std::filesystem::path& path, SettingsStore& store,
-                          ReadPositions& positions) {
+                          ReadPositions& positions, const HeldWait& heldWait) {
   ClearPresetLists(store);
   positions = ReadPositions{};
   PresetList* reading = nullptr;
   try {
-    return Read(fs, path, store, positions, reading);
+    return Read(fs, path, store, positions, reading, heldWait);
   } catch (...) {
     if (reading) std::vector<std::string>().swap(reading->Entries);
     return PresetLoad::Exception;

@@ -31,15 +31,19 @@ using ReadPositions = std::array<std::optional<int32_t>, 4>;
 inline constexpr std::string_view kPresetFileForK208 = "k208_presets.dat";
 std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath);
 
-// LineTooLong: a line beyond kMaxLineBytes, which fails the read as a read error does.
-// Exception: the read threw (an allocation failed, say): what was read before the list
-// being read stays, and that list is left empty as for a count too large to allocate.
-enum class PresetLoad { Read, NoFile, OpenFailed, ReadFailed, LineTooLong, BadCount, Exception };
+// Held: another process kept the file to itself for the whole of the wait; nothing was
+// read, and the file holds presets that a save of the empty lists would lose. LineTooLong:
+// a line beyond kMaxLineBytes, which fails the read as a read error does. Exception: the
+// read threw (an allocation failed, say): what was read before the list being read stays,
+// and that list is left empty as for a count too large to allocate.
+enum class PresetLoad {
+  Read, NoFile, Held, OpenFailed, ReadFailed, LineTooLong, BadCount, Exception
+};
 
-// ClearPresetLists first; then reads what it can. On failure what was read stays. Throws
-// nothing.
+// ClearPresetLists first; then reads what it can, waiting while another process holds the
+// file (heldWait). On failure what was read stays. Throws nothing.
 PresetLoad LoadPresetFile(FileAccess& fs, const std::filesystem::path& path, SettingsStore& store,
-                          ReadPositions& positions);
+                          ReadPositions& positions, const HeldWait& heldWait = {});
 
 std::string ComposePresetFile(const WindowPositions& positions, const SettingsStore& store);
 

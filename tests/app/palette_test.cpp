@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -114,6 +117,8 @@ class PaletteTest : public ::testing::Test {
     env.Files = &files_;
     env.WindowsFolder = kWindows;
     env.Store = &store_;
+    // A file held at start is waited for in pauses that are counted, not slept.
+    env.WaitWhileHeld.Sleep = [this](std::chrono::milliseconds pause) { heldFor_ += pause; };
     form_ = std::make_unique<TForm1>(env);
     if (dialogWindow) form_->SetDialog(&dialog_);
     form_->FormShow();
@@ -169,6 +174,7 @@ class PaletteTest : public ::testing::Test {
   SettingsStore store_;
   double now_ = kStart;
   int others_ = 0;  // windows of other instances the guard finds
+  std::chrono::milliseconds heldFor_{0};
   vcl::Form dialog_;
   std::unique_ptr<TForm1> form_;
 };
@@ -981,6 +987,71 @@ INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
                          ::testing::Values(CloseBy::Button2, CloseBy::CloseMessage,
                                            CloseBy::SystemMenu, CloseBy::EndOfSession),
                          [](const auto& info) { return CloseByName(info.param); });
+
+// A PresetFile that another process held all through the start was never read: the
+// palette starts from the defaults, and its close keeps the file unless an ＯＫ has given
+// the lists content since. Any other failure to open it is no reason to keep it.
+TEST_F(PaletteTest, APresetFileHeldAllThroughTheStartIsOverwrittenOnlyByListsTheUserGave) {
+  SettingsStore presets;
+  presets.ScreenType = 1;
+  presets.TextList.Entries = {"saved"};
+  enum class Open { Held, Refused };
+  struct Case {
+    const char* name;
+    Open open;
+    std::function<void(SettingsStore&)> ok;  // what an ＯＫ copies into the store; unset: none
+    bool written;
+    std::vector<std::string> texts;  // TextList written
+  };
+  const Case cases[] = {
+      {"held, closed at once", Open::Held, nullptr, false, {}},
+      {"held, ＯＫ with layout and options only", Open::Held,
+       [](SettingsStore& s) {
+         s.ScreenType = 1;
+         s.ImageWidth = 12.5;
+       },
+       false, {}},
+      {"held, ＯＫ with a text", Open::Held, [](SettingsStore& s) { s.TextList.Entries = {"new"}; },
+       true, {"new"}},
+      {"refused otherwise", Open::Refused, nullptr, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WritePresets(presets, {250, 150, 40, 30});
+    const std::string bytes = test::ReadFileBytes(folder_.Path("k208z.dat"));
+    std::filesystem::remove(folder_.Path("k208.dat"));  // an ＯＫ wrote it: only one file held
+    files_.HoldOpenRead = c.open == Open::Held ? 1000 : 0;
+    files_.RefuseOpenRead = c.open == Open::Refused;
+    dialog_.SetPosition(500, 400);
+    heldFor_ = {};
+    TForm1& form = Start();
+    files_.HoldOpenRead = 0;
+    files_.RefuseOpenRead = false;
+    EXPECT_EQ(heldFor_, std::chrono::milliseconds(c.open == Open::Held ? 3000 : 0));
+    EXPECT_EQ(form.Left(), 196) << "the design position";
+    EXPECT_EQ(store_.TextList.Count(), 0);
+    if (c.ok) {
+      form.OpenSettings = [&] {
+        c.ok(store_);
+        return true;
+      };
+      form.Button1.Click();
+    }
+    form.Button2.Click();
+    vcl::ProcessPendingMessages();
+
+    if (!c.written) {
+      EXPECT_EQ(test::ReadFileBytes(folder_.Path("k208z.dat")), bytes);
+      continue;
+    }
+    SettingsStore read;
+    ReadPositions positions{};
+    ASSERT_EQ(LoadPresetFile(WinFiles(), folder_.Path("k208z.dat"), read, positions),
+              PresetLoad::Read);
+    EXPECT_EQ(positions, (ReadPositions{196, 102, 500, 400})) << "where this run had them";
+    EXPECT_EQ(read.TextList.Entries, c.texts);
+  }
+}
 
 TEST_F(PaletteTest, ClosedWhileMinimisedItSavesWhereItWillReturnTo) {
   TForm1& form = Start();

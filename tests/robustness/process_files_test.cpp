@@ -1,6 +1,6 @@
 // The real k208z.exe as a process of its own, started beside k208_peer.exe holding one of
-// its files: k208.dat held at start, and temporary files left by a save whose process was
-// ended. These show windows with the program's title, so CTest runs them one at a time.
+// its files: k208.dat and the PresetFile held at start, and temporary files left by a save
+// whose process was ended. These show windows with the program's title, so CTest runs them one at a time.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
 #include "tests/robustness/PeerProcess.h"
@@ -136,6 +137,51 @@ TEST_F(ProcessFixture, AHeldSettingsFileIsReadOnceItsHolderLetsGoAndTheUsersChoi
       << "k208.dat after the change:\n"
       << ReadFileBytes(folder.Path("k208.dat"));
   Close(*palette);
+}
+
+// A PresetFile with something in every list, its last write put a day back, so that a
+// close that writes it is told from one that leaves it.
+class HeldPresetsTest : public ProcessFixture {
+ protected:
+  HeldPresetsTest() {
+    SettingsStore presets;
+    presets.ScreenType = 1;
+    presets.CharTypeList.Entries = {Sjis("[3],W=5,H=5,D=0.5,(3),\"ＭＳ ゴシック\",斜,-"), "1"};
+    presets.TextList.Entries = {Sjis("保存した文字"), "", Sjis("寸法")};
+    presets.AngleList.Entries = {"30", "45"};
+    presets.SpacingList.Entries = {"2"};
+    presets.MarginList.Entries = {"1,1,1,1"};
+    bytes = ComposePresetFile({120, 90, 300, 200}, presets);
+    WriteFileBytes(path(), bytes);
+    written = std::filesystem::last_write_time(path()) - std::chrono::hours(24);
+    std::filesystem::last_write_time(path(), written);
+  }
+  std::filesystem::path path() const { return folder.Root() / "k208z.dat"; }
+
+  std::string bytes;
+  std::filesystem::file_time_type written;
+};
+
+TEST_F(HeldPresetsTest, HeldForAMomentAtStartTheyAreReadAndTheCloseWritesThemBack) {
+  std::unique_ptr<PeerProcess> holder = Hold("k208z.dat", L"none");
+  std::unique_ptr<ChildProcess> palette = StartPalette();
+  Sleep(1000);
+  Release(*holder);
+  ASSERT_TRUE(WaitUntil([&] { return PaletteWindowOf(palette->Id()) != nullptr; }));
+  Close(*palette);
+  EXPECT_NE(std::filesystem::last_write_time(path()), written) << "the close saves as ever";
+  EXPECT_EQ(ReadFileBytes(path()), bytes) << "what was read went back as it was";
+}
+
+TEST_F(HeldPresetsTest, HeldBeyondTheWaitThePaletteRunsAndItsCloseLeavesThemAsTheyWere) {
+  std::unique_ptr<PeerProcess> holder = Hold("k208z.dat", L"none");
+  std::unique_ptr<ChildProcess> palette = StartPalette();
+  // Its window shows once the start has given up waiting.
+  ASSERT_TRUE(WaitUntil([&] { return PaletteWindowOf(palette->Id()) != nullptr; }));
+  Release(*holder);
+  Close(*palette);
+  EXPECT_EQ(ReadFileBytes(path()), bytes);
+  EXPECT_EQ(std::filesystem::last_write_time(path()), written) << "not even written again";
 }
 
 TEST_F(ProcessFixture, LeftoverTemporaryFilesOfItsSavesGoAtStartAndNothingElse) {

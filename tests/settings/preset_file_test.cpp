@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -214,6 +215,40 @@ TEST_F(PresetFileTest, NothingToReadLeavesEmptyListsAndNoPositions) {
   EXPECT_EQ(Load(), PresetLoad::OpenFailed);
   ExpectNothingRead();
   EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// The pauses of the wait are counted, not slept.
+TEST_F(PresetFileTest, AFileHeldByAnotherProcessIsWaitedForAndHeldBeyondThatIsNotRead) {
+  const std::string bytes = CrLfLines({"1", "2", "3", "4", "1", "1", "c", "0", "0", "0", "0"});
+  struct Case {
+    const char* name;
+    int heldOpens;
+    PresetLoad outcome;
+    int opens;
+  };
+  const Case cases[] = {
+      {"released within the wait", 10, PresetLoad::Read, 11},
+      {"held for the whole wait", 1000, PresetLoad::Held, 61},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(path, bytes);
+    FaultyFiles faulty(StdFileAccess());
+    faulty.HoldOpenRead = c.heldOpens;
+    std::chrono::milliseconds slept{0};
+    const HeldWait wait{std::chrono::milliseconds(3000), std::chrono::milliseconds(50),
+                        [&](std::chrono::milliseconds pause) { slept += pause; }};
+    EXPECT_EQ(LoadPresetFile(faulty, path, store, positions, wait), c.outcome);
+    EXPECT_EQ(faulty.Calls.OpenRead, c.opens);
+    EXPECT_EQ(slept, std::chrono::milliseconds(50) * (c.opens - 1));
+    if (c.outcome == PresetLoad::Read) {
+      EXPECT_EQ(positions, (ReadPositions{1, 2, 3, 4}));
+      EXPECT_EQ(store.CharTypeList.Entries, Texts{"c"});
+    } else {
+      ExpectNothingRead();
+    }
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+  }
 }
 
 TEST_F(PresetFileTest, AReadErrorKeepsWhatWasRead) {
