@@ -257,7 +257,7 @@ vcl::Event TForm2::Reported(vcl::Event body) {
     try {
       body();
     } catch (const std::exception& e) {
-      ShowError(e.what());
+      ShowError(ErrorText(e));
     }
   };
 }
@@ -287,7 +287,7 @@ void TForm2::FormShow() {
     fonts = FontFamilies();
   } catch (const std::exception& e) {
     // The dialog opens all the same; the entry fields keep what they showed.
-    ShowError(e.what());
+    ShowError(ErrorText(e));
     return;
   }
   ComboBox3.SetItems(fonts);

@@ -1,6 +1,10 @@
 #include "platform/ErrorBox.h"
 
+#include <new>
+
 #include "platform/Cp932.h"
+#include "platform/Fonts.h"
+#include "settings/MyFunc.h"
 #include "settings/Texts.h"
 
 namespace k208 {
@@ -9,6 +13,13 @@ namespace {
 thread_local int openBoxes = 0;
 
 }  // namespace
+
+std::string_view ErrorText(const std::exception& error) {
+  if (dynamic_cast<const FloatOverflowError*>(&error)) return text::kNumberTooLarge;
+  if (dynamic_cast<const FontListError*>(&error)) return error.what();
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return text::kOutOfMemory;
+  return text::kUnknownError;
+}
 
 void ShowErrorBox(const std::wstring& text, HWND owner) {
   ++openBoxes;

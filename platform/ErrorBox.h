@@ -2,10 +2,16 @@
 // The platform's standard error box: an error nothing else caught reaches the user here.
 #include <windows.h>
 
+#include <exception>
 #include <string>
 #include <string_view>
 
 namespace k208 {
+
+// The Japanese text (code page 932) that tells the user of an error: the overflow of a
+// number and a missing font list by their own texts, memory exhausted, any other error
+// as unknown. An exception's own what() is never shown as it is.
+std::string_view ErrorText(const std::exception& error);
 
 // MessageBoxW with MB_ICONERROR | MB_OK, the program title as caption. Returns when the
 // user has closed it.

@@ -6,6 +6,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/ErrorBox.h"
+#include "settings/Texts.h"
 
 namespace k208::vcl {
 namespace {
@@ -43,9 +44,9 @@ void Guarded(const std::function<void()>& fn) noexcept {
   try {
     fn();
   } catch (const std::exception& e) {
-    ShowErrorBox(e.what(), ErrorBoxOwner());
+    ShowErrorBox(ErrorText(e), ErrorBoxOwner());
   } catch (...) {
-    ShowErrorBox("unknown error", ErrorBoxOwner());
+    ShowErrorBox(text::kUnknownError, ErrorBoxOwner());
   }
 }
 

@@ -3,13 +3,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Cp932.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
+#include "settings/MyFunc.h"
 #include "settings/Texts.h"
 #include "tests/support/Sjis.h"
 
@@ -107,6 +111,31 @@ TEST(ErrorBox, ShowsTheTextUnderTheProgramTitle) {
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(Narrow(seen.caption), text::kTitle);
   EXPECT_EQ(Narrow(seen.text), test::Sjis("浮動小数点のオーバーフロー"));
+}
+
+TEST(ErrorBox, EveryErrorIsToldInJapanese) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"the overflow of SafeStrToFloat", [] { SafeStrToFloat("1e400"); }, text::kNumberTooLarge},
+      {"no font list",
+       [] { throw FontListError(std::string(text::kNoFontList)); }, text::kNoFontList},
+      {"memory exhausted", [] { throw std::bad_alloc(); }, text::kOutOfMemory},
+      {"an error of the library", [] { throw std::length_error("vector"); }, text::kUnknownError},
+      {"an error of ours in English", [] { throw std::runtime_error("unknown error"); },
+       text::kUnknownError},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.raise();
+      ADD_FAILURE() << c.what << " raised nothing";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(ErrorText(e), c.shown) << c.what;
+    }
+  }
 }
 
 }  // namespace

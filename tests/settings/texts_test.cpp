@@ -22,6 +22,10 @@ TEST(Texts, FixedTextsAreTheirCodePage932Spellings) {
       {text::kBold, "太"},
       {text::kNone, "無"},
       {text::kFullWidthSpace, "　"},
+      {text::kNoFontList, "フォントの一覧を取得できません。"},
+      {text::kNumberTooLarge, "数値が大きすぎます。"},
+      {text::kOutOfMemory, "メモリが不足しています。"},
+      {text::kUnknownError, "不明なエラーが発生しました。"},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(c.bytes), Sjis(c.utf8)) << c.utf8;
 }
