@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cwctype>
 #include <exception>
 
 #include "platform/Cp932.h"
@@ -52,6 +53,19 @@ void Guarded(const std::function<void()>& fn) noexcept {
 
 void Raise(const Event& event) noexcept {
   if (event) Guarded(event);
+}
+
+wchar_t MnemonicOf(std::wstring_view caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != L'&') continue;
+    if (caption[i + 1] != L'&') return MnemonicKey(caption[i + 1]);
+    ++i;  // "&&" is a literal ampersand
+  }
+  return 0;
+}
+
+wchar_t MnemonicKey(WPARAM character) {
+  return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(character)));
 }
 
 HFONT WindowFont() {

@@ -28,6 +28,11 @@ struct Bounds {
   bool operator==(const Bounds&) const = default;
 };
 
+// The key that "&" marks in a caption, upper case, or 0 ("&&" is a literal "&").
+wchar_t MnemonicOf(std::wstring_view caption);
+// A character of a WM_SYSCHAR as MnemonicOf gives it.
+wchar_t MnemonicKey(WPARAM character);
+
 // "ＭＳ ゴシック", 13 pixels, Shift-JIS: the font of both windows.
 HFONT WindowFont();
 

@@ -9,15 +9,18 @@ namespace {
 
 constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-bool IsOurForm(HWND hwnd) {
-  return dynamic_cast<Form*>(Control::FromHandle(hwnd)) != nullptr;
+// One message of the loops: dialog-style keys for the top-level window of this layer
+// that it is for, else translated and dispatched as usual; then the focus followed.
+void Dispatch(MSG& msg) {
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  auto* form = root ? dynamic_cast<Form*>(Control::FromHandle(root)) : nullptr;
+  if (!form || !form->TranslateDialogMessage(msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  DialogManager::AfterMessage();
 }
 
-// Dialog-style keys for the top-level window of this layer that the message is for.
-bool TranslateForForm(MSG& msg) {
-  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  return root && IsOurForm(root) && IsDialogMessageW(root, &msg);
-}
 
 // The outer rectangle; for a minimised window the one it returns to, since its own
 // rectangle then stands far off the screen (-32000).
@@ -64,6 +67,7 @@ void Form::CreateForm(std::wstring_view caption, int left, int top, int clientWi
 }
 
 void Form::Show() {
+  dialogManager_.ForgetFocus();
   if (!shownOnce_) {
     shownOnce_ = true;
     Raise(OnShow);
@@ -144,16 +148,19 @@ void Form::ShowModal(Form& owner) {
       quit = true;
       break;
     }
-    if (!TranslateForForm(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    Dispatch(msg);
   }
   modal_ = false;
   EnableWindow(owner.Handle(), TRUE);
   ShowWindow(hwnd_, SW_HIDE);
   SetActiveWindow(owner.Handle());
   if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+}
+
+bool Form::TranslateDialogMessage(MSG& msg) {
+  // A push button's mnemonic: pressed without Wine's move of the focus onto it.
+  if (msg.message == WM_SYSCHAR && dialogManager_.PressByMnemonic(msg.wParam)) return true;
+  return IsDialogMessageW(hwnd_, &msg) != FALSE;
 }
 
 void Form::AddTimer(Timer& timer) { timers_[timer.Id()] = &timer; }
@@ -166,6 +173,8 @@ void Form::RunCloseStep() {
 }
 
 LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT handled = 0;
+  if (dialogManager_.HandleMessage(msg, wParam, lParam, handled)) return handled;
   switch (msg) {
     case WM_TIMER: {
       // Not while an error box is open: the tick would run beside the handler whose
@@ -175,20 +184,6 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (it != timers_.end()) Raise(it->second->OnTimer);
       return 0;
     }
-    case DM_GETDEFID:
-      if (DefaultButton) return MAKELRESULT(IDOK, DC_HASDEFID);
-      return 0;
-    case WM_COMMAND:
-      // The dialog manager's Enter and Esc.
-      if (LOWORD(wParam) == IDOK && !Control::FromHandle(reinterpret_cast<HWND>(lParam))) {
-        if (DefaultButton) SendMessageW(DefaultButton->Handle(), BM_CLICK, 0, 0);
-        return 0;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        if (CancelButton) SendMessageW(CancelButton->Handle(), BM_CLICK, 0, 0);
-        return 0;
-      }
-      break;
     case WM_CLOSE:
       RunCloseStep();
       if (modal_) {
@@ -217,12 +212,7 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int RunMessageLoop() {
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (!TranslateForForm(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
   return static_cast<int>(msg.wParam);
 }
 
@@ -233,10 +223,7 @@ void ProcessPendingMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (!TranslateForForm(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    Dispatch(msg);
   }
 }
 

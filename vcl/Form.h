@@ -1,8 +1,10 @@
 #pragma once
 // A top-level window: fixed border, system menu and minimise box, optionally above all
-// other windows; closing, modal showing, the default and cancel buttons, timers.
+// other windows; closing, modal showing, the default and cancel buttons, timers, and
+// the dialog manager's keyboard and focus behaviour (vcl/DialogManager.h).
 #include <map>
 
+#include "vcl/DialogManager.h"
 #include "vcl/Window.h"
 
 namespace k208::vcl {
@@ -24,7 +26,8 @@ class Form : public Window {
                   int clientHeight, const FormStyle& style, HWND owner = nullptr);
 
   // Runs OnShow, then shows the window where the user can reach it (KeepReachable) and
-  // runs OnShown, unless OnShow asked it to close.
+  // runs OnShown, unless OnShow asked it to close. Activated, it focuses the first control
+  // of the keyboard order.
   void Show();
   // Asks the window to close, as the close box does; OnClose runs once.
   void Close();
@@ -47,7 +50,8 @@ class Form : public Window {
   void ShowModal(Form& owner);
   bool IsModalRunning() const { return modal_; }
 
-  // Enter presses DefaultButton, Esc presses CancelButton (BM_CLICK).
+  // Enter presses the focused push button, else DefaultButton; Esc presses
+  // CancelButton. Neither moves the focus.
   Control* DefaultButton = nullptr;
   Control* CancelButton = nullptr;
 
@@ -60,6 +64,10 @@ class Form : public Window {
   void AddTimer(Timer& timer);
   void RemoveTimer(Timer& timer);
 
+  // The dialog keys (IsDialogMessage) for a message to this form or a control in it;
+  // true when the message was handled there.
+  bool TranslateDialogMessage(MSG& msg);
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -70,6 +78,7 @@ class Form : public Window {
   bool modal_ = false;
   bool shownOnce_ = false;
   std::map<UINT_PTR, Timer*> timers_;
+  DialogManager dialogManager_{*this};
 };
 
 // Runs the thread's message loop until WM_QUIT, with dialog-style keyboard handling

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwctype>
 
 namespace k208::vcl {
 namespace {
@@ -12,15 +11,6 @@ namespace {
 // mnemonics work whichever control has the focus.
 HHOOK keyHook = nullptr;
 std::vector<PageControl*> livePageControls;
-
-wchar_t MnemonicOf(std::wstring_view caption) {
-  for (size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != L'&') continue;
-    if (caption[i + 1] != L'&') return static_cast<wchar_t>(std::towupper(caption[i + 1]));
-    ++i;  // "&&" is a literal ampersand
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -105,7 +95,7 @@ LRESULT PageControl::HandleNotify(NMHDR* header) {
 bool PageControl::OpenByMnemonic(const MSG& msg) {
   if (!IsWindowVisible(hwnd_) || !IsWindowEnabled(hwnd_)) return false;
   if (!msg.hwnd || GetAncestor(msg.hwnd, GA_ROOT) != GetAncestor(hwnd_, GA_ROOT)) return false;
-  auto key = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(msg.wParam)));
+  wchar_t key = MnemonicKey(msg.wParam);
   auto it = std::find(mnemonics_.begin(), mnemonics_.end(), key);
   if (key == 0 || it == mnemonics_.end()) return false;
   SetActivePageIndex(static_cast<int>(it - mnemonics_.begin()));
