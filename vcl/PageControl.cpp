@@ -7,24 +7,23 @@
 namespace k208::vcl {
 namespace {
 
-// Alt+key messages pass the hook before the dialog manager sees them, so the tab
-// mnemonics work whichever control has the focus.
+// Key messages pass the hook before the dialog manager sees them, so the tab mnemonics
+// and Ctrl+Tab work whichever control has the focus.
 HHOOK keyHook = nullptr;
 std::vector<PageControl*> livePageControls;
 
 }  // namespace
 
-void TabSheet::CreatePage(PageControl& owner, std::wstring_view caption) {
+void TabSheet::CreatePage(PageControl& owner, std::wstring_view caption, HWND after) {
   owner_ = &owner;
   HWND parent = GetParent(owner.Handle());
   if (auto* container = dynamic_cast<Container*>(Control::FromHandle(parent)))
     color_ = container->Color();
   CreateWindowOfClass(parent, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, {},
                       caption);
-  // Right above the tab control, which then leaves the page's area alone when it paints.
-  HWND above = GetWindow(owner.Handle(), GW_HWNDPREV);
-  SetWindowPos(hwnd_, above ? above : HWND_TOP, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Right after the tab control (and the pages before it) in the z order, which is the
+  // keyboard order.
+  SetWindowPos(hwnd_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 PageControl::~PageControl() {
@@ -55,7 +54,7 @@ void PageControl::AddPage(TabSheet& page, std::wstring_view caption) {
   item.pszText = text.data();
   int index = static_cast<int>(pages_.size());
   SendMessageW(hwnd_, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
-  page.CreatePage(*this, caption);
+  page.CreatePage(*this, caption, pages_.empty() ? hwnd_ : pages_.back()->Handle());
   pages_.push_back(&page);
   mnemonics_.push_back(MnemonicOf(caption));
   // The tab row's height is known now: every page covers the display area.
@@ -66,7 +65,21 @@ void PageControl::AddPage(TabSheet& page, std::wstring_view caption) {
   for (TabSheet* sheet : pages_)
     SetWindowPos(sheet->Handle(), nullptr, self.Left + area.left, self.Top + area.top,
                  area.right - area.left, area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LeavePageAreaToPages(area);
   ShowActivePage();
+}
+
+void PageControl::LeavePageAreaToPages(const RECT& area) {
+  // The pages stand below the tab control in the z order; without this it would paint
+  // over them and take their clicks.
+  RECT whole{};
+  GetWindowRect(hwnd_, &whole);
+  HRGN region = CreateRectRgn(0, 0, whole.right - whole.left, whole.bottom - whole.top);
+  HRGN pages = CreateRectRgn(area.left, area.top, area.right, area.bottom);
+  CombineRgn(region, region, pages, RGN_DIFF);
+  DeleteObject(pages);
+  // The window owns the region from here on.
+  if (!SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);
 }
 
 int PageControl::ActivePageIndex() const {
@@ -81,8 +94,18 @@ void PageControl::SetActivePageIndex(int index) {
 
 void PageControl::ShowActivePage() {
   int active = ActivePageIndex();
+  bool hasPage = active >= 0 && active < PageCount();
+  HWND focus = GetFocus();
+  bool focusLeaves = false;
+  for (int i = 0; i < PageCount(); ++i)
+    if (i != active && focus && IsChild(Page(i).Handle(), focus)) focusLeaves = true;
   // The new page first, then the old one away, so nothing flickers through.
-  if (active >= 0 && active < PageCount()) Page(active).SetVisible(true);
+  if (hasPage) Page(active).SetVisible(true);
+  if (focusLeaves) {
+    // Before the old page hides, so the focus never falls to the window itself.
+    HWND first = hasPage ? GetNextDlgTabItem(Page(active).Handle(), nullptr, FALSE) : nullptr;
+    ::SetFocus(first && IsChild(Page(active).Handle(), first) ? first : hwnd_);
+  }
   for (int i = 0; i < PageCount(); ++i)
     if (i != active) Page(i).SetVisible(false);
 }
@@ -92,9 +115,21 @@ LRESULT PageControl::HandleNotify(NMHDR* header) {
   return 0;
 }
 
+bool PageControl::InSameWindow(const MSG& msg) const {
+  return IsWindowVisible(hwnd_) && IsWindowEnabled(hwnd_) && msg.hwnd &&
+         GetAncestor(msg.hwnd, GA_ROOT) == GetAncestor(hwnd_, GA_ROOT);
+}
+
+bool PageControl::OpenByCtrlTab(const MSG& msg) {
+  if (msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0 || PageCount() == 0) return false;
+  if (!InSameWindow(msg)) return false;
+  int step = GetKeyState(VK_SHIFT) < 0 ? PageCount() - 1 : 1;
+  SetActivePageIndex((std::max(ActivePageIndex(), 0) + step) % PageCount());
+  return true;
+}
+
 bool PageControl::OpenByMnemonic(const MSG& msg) {
-  if (!IsWindowVisible(hwnd_) || !IsWindowEnabled(hwnd_)) return false;
-  if (!msg.hwnd || GetAncestor(msg.hwnd, GA_ROOT) != GetAncestor(hwnd_, GA_ROOT)) return false;
+  if (!InSameWindow(msg)) return false;
   wchar_t key = MnemonicKey(msg.wParam);
   auto it = std::find(mnemonics_.begin(), mnemonics_.end(), key);
   if (key == 0 || it == mnemonics_.end()) return false;
@@ -106,12 +141,14 @@ bool PageControl::OpenByMnemonic(const MSG& msg) {
 LRESULT CALLBACK PageControl::KeyHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && wParam == PM_REMOVE) {
     auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (msg->message == WM_SYSCHAR) {
-      for (PageControl* control : livePageControls) {
-        if (control->OpenByMnemonic(*msg)) {
-          msg->message = WM_NULL;  // taken
-          break;
-        }
+    using Opener = bool (PageControl::*)(const MSG&);
+    Opener open = msg->message == WM_SYSCHAR  ? &PageControl::OpenByMnemonic
+                  : msg->message == WM_KEYDOWN ? &PageControl::OpenByCtrlTab
+                                               : nullptr;
+    for (PageControl* control : livePageControls) {
+      if (open && (control->*open)(*msg)) {
+        msg->message = WM_NULL;  // taken
+        break;
       }
     }
   }

@@ -1,7 +1,11 @@
 #pragma once
 // A tab control with one page window per tab. Pages are siblings of the tab control,
 // over its display area, so the dialog keys reach their controls; only the active page
-// is visible. Captions may carry an "&" mnemonic: Alt with that key opens the page.
+// is visible. In the keyboard order the tab strip comes first, then the active page's
+// controls. Captions may carry an "&" mnemonic: Alt with that key opens the page;
+// Ctrl+Tab and Ctrl+Shift+Tab open the next and the previous page from anywhere in the
+// window. A page change that hides the focused control moves the focus to the first
+// control of the new page.
 #include <string>
 #include <vector>
 
@@ -17,7 +21,7 @@ class TabSheet : public Window {
 
  private:
   friend class PageControl;
-  void CreatePage(PageControl& owner, std::wstring_view caption);
+  void CreatePage(PageControl& owner, std::wstring_view caption, HWND after);
   PageControl* owner_ = nullptr;
 };
 
@@ -39,7 +43,11 @@ class PageControl : public Control {
  private:
   static LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam);
   bool OpenByMnemonic(const MSG& msg);
+  bool OpenByCtrlTab(const MSG& msg);
+  bool InSameWindow(const MSG& msg) const;
   void ShowActivePage();
+  // The tab control leaves the pages' area to them, for painting and for the mouse.
+  void LeavePageAreaToPages(const RECT& area);
 
   std::vector<TabSheet*> pages_;
   std::vector<wchar_t> mnemonics_;  // per page, 0 for none
