@@ -270,6 +270,8 @@ std::array<vcl::ListBox*, kPresetListCount> TForm2::ListBoxes() {
 
 void TForm2::FormShow() {
   Accepted = false;
+  // The help text opens at its beginning, wherever it was left.
+  Memo1.ScrollToStart();
   RadioGroup1.SetItemIndex(store_.ScreenType);
   Edit12.SetText(FormatReal(store_.ImageWidth));
   Edit13.SetText(store_.EditorPath);
