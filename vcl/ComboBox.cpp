@@ -33,6 +33,13 @@ std::wstring WindowTextOf(HWND hwnd) {
 // and the other control characters of Ctrl key combinations (cut, paste, undo).
 bool IsInsertedCharacter(WPARAM ch) { return ch >= 0x20 && ch != 0x7F; }
 
+constexpr WPARAM kCtrlV = 0x16;
+
+// Posted to the box's parent as a notification of the box's own: look again once the
+// box has finished what it was doing, since it sets the matching item's text after its
+// notifications or without any.
+constexpr WORD kCheckText = 0x4000;
+
 // The upper case of every character of the basic plane, as the invariant locale maps it
 // (and the system's ordinal comparison ignores case), made once. Surrogate halves map to
 // themselves.
@@ -156,6 +163,7 @@ void ComboBoxBase::ClearItems() {
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
   ForgetItems();
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
+  TextSetByProgram();
 }
 
 void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
@@ -174,6 +182,7 @@ void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
   SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(units * sizeof(wchar_t)));
   for (const std::string& item : items) AddItem(item);
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
+  TextSetByProgram();
 }
 
 int ComboBoxBase::ItemIndex() const {
@@ -185,6 +194,7 @@ void ComboBoxBase::SetItemIndex(int index) {
   Silence silence(*this);
   if (index < 0 || index >= ItemCount()) index = -1;
   SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  TextSetByProgram();
 }
 
 // ---- ComboBox ----
@@ -212,6 +222,23 @@ void ComboBox::Create(HWND parent, const Bounds& bounds) {
 void ComboBox::SetText(std::string_view cp932) {
   Silence silence(*this);
   Control::SetText(cp932);
+  TextSetByProgram();
+}
+
+void ComboBox::TextSetByProgram() { reported_ = WindowTextOf(hwnd_); }
+
+void ComboBox::ReportChange() {
+  reported_ = WindowTextOf(hwnd_);
+  Raise(OnChange);
+}
+
+void ComboBox::PostCheckText() {
+  PostMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, kCheckText),
+               reinterpret_cast<LPARAM>(hwnd_));
+}
+
+void ComboBox::ReportIfChanged() {
+  if (WindowTextOf(hwnd_) != reported_) ReportChange();
 }
 
 void ComboBox::SetMaxLength(int characters) {
@@ -226,7 +253,19 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   auto* self = static_cast<ComboBox*>(GetPropW(hwnd, kComboProp));
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   switch (msg) {
+    case WM_KEYDOWN:
+      // Shift+Insert pastes as Ctrl+V does (the edit's own paste would stop at the first
+      // line break).
+      if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
+        Guarded([self] { self->Paste(); });
+        return 0;
+      }
+      return self->CallEdit(msg, wParam, lParam);
     case WM_CHAR: {
+      if (wParam == kCtrlV) {
+        Guarded([self] { self->Paste(); });
+        return 0;
+      }
       // The edit reports the change (CBN_EDITCHANGE) before this call returns.
       bool outer = self->typing_;
       self->typing_ = IsInsertedCharacter(wParam);
@@ -237,6 +276,13 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_PASTE:
       Guarded([self] { self->Paste(); });
       return 0;
+    case WM_SETTEXT: {
+      // Not ours: the box shows a list item it matched, as when a mouse-dropped list
+      // closes; no notification follows that.
+      LRESULT result = self->CallEdit(msg, wParam, lParam);
+      if (!self->Silenced()) self->PostCheckText();
+      return result;
+    }
     default:
       return self->CallEdit(msg, wParam, lParam);
   }
@@ -267,7 +313,7 @@ void ComboBox::HandleCommand(WORD code) {
   switch (code) {
     case CBN_EDITCHANGE:
       EditChanged();
-      Raise(OnChange);
+      ReportChange();
       break;
     case CBN_SELCHANGE: {
       // The edit field shows the chosen item only after this notification.
@@ -276,9 +322,21 @@ void ComboBox::HandleCommand(WORD code) {
         SetEditTextSilently(WithoutLineBreaks(ItemWide(index)));
         SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
       }
-      Raise(OnChange);
+      ReportChange();
       break;
     }
+    case CBN_DROPDOWN:
+    case CBN_CLOSEUP:
+    case CBN_SELENDOK:
+    case CBN_SELENDCANCEL:
+      // Opening the list selects the item that matches the text, and closing it, even
+      // by Esc, may show that item: no other notification tells of that change.
+      ReportIfChanged();
+      PostCheckText();
+      break;
+    case kCheckText:
+      ReportIfChanged();
+      break;
     default:
       break;
   }

@@ -47,6 +47,8 @@ class ComboBoxBase : public Control {
     ComboBoxBase& box_;
   };
   bool Silenced() const { return silent_ > 0; }
+  // After every change of the shown text by the program (no handler runs for it).
+  virtual void TextSetByProgram() {}
 
  private:
   std::wstring_view ItemView(size_t index) const;
@@ -62,10 +64,11 @@ class ComboBoxBase : public Control {
 };
 
 // An editable combo box. OnChange runs at every change of the text by the user: a
-// typed or deleted character, a paste, a choice from the list. Typing completes the
-// text from the list (first item that begins with it, case ignored), the added part
-// selected. Texts set by the program, and refills of the list, run nothing. Line
-// breaks never stay in the text.
+// typed or deleted character, a paste, a choice from the list, and a text the box
+// takes on its own when its list opens or closes (it shows the matching item). Typing
+// completes the text from the list (first item that begins with it, case ignored), the
+// added part selected. Texts set by the program, and refills of the list, run nothing.
+// Line breaks never stay in the text: every way of pasting drops them alike.
 class ComboBox : public ComboBoxBase {
  public:
   ~ComboBox() override;
@@ -80,6 +83,9 @@ class ComboBox : public ComboBoxBase {
   Event OnChange;
   void HandleCommand(WORD code) override;
 
+ protected:
+  void TextSetByProgram() override;
+
  private:
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT CallEdit(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -87,10 +93,17 @@ class ComboBox : public ComboBoxBase {
   void EditChanged();
   void Complete(const std::wstring& typed);
   void SetEditTextSilently(const std::wstring& text);
+  // OnChange with the text as it is now, which becomes the text last reported.
+  void ReportChange();
+  // OnChange when the text is no longer the one last reported: now, and once more
+  // when the messages queued meanwhile are done.
+  void ReportIfChanged();
+  void PostCheckText();
 
   HWND edit_ = nullptr;
   WNDPROC editProc_ = nullptr;
   bool typing_ = false;
+  std::wstring reported_;  // what the handler last saw, or the program last set
 };
 
 // A drop-down list, not editable. OnSelect runs when the user chooses an item, with
