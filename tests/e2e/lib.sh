@@ -2,12 +2,24 @@
 # and what a script needs around it. Source it after `set -euo pipefail`; it needs
 # DISPLAY and WINEPREFIX as scripts/test sets them (an Xvfb display without a window
 # manager, a prepared prefix).
-#   e2e_init WINE_RUN            checks the tools, makes $dir and cleans it up at exit
-#   e2e_start_palette [DIR [CWD]] starts DIR/k208z.exe (default $dir); sets palette_pid
+#   e2e_usage COUNT TEXT "$@"    the usage and exit 2 unless COUNT arguments
+#   e2e_init WINE_RUN [PROBE_EXE]  checks the tools, makes $dir and cleans it up at exit
+#   e2e_start_palette [DIR [CWD [EXE]]]  starts DIR/EXE (default $dir/k208z.exe); sets palette_pid
 #   e2e_wait_palette_window      waits for its window; sets window
 #   e2e_track PID                ends PID (a wine-run of this script's) at exit too
 #   e2e_start_peer ARGS…         starts $dir/k208_peer.exe ARGS… from $dir; sets peer_pid
 #   click CONTROL                a left click into a control of the row layout
+#   e2e_use_probe PROBE_EXE      reads windows from outside with k208_probe.exe:
+#     probe ARGS…                runs it (see tests/e2e/probe.cpp for its commands)
+#     palette_hwnd, dialog_hwnd, error_box_hwnd, cover_hwnd
+#                                the palette, its settings dialog, an error box, the
+#                                window of `probe cover`: HWNDs
+#     palette_control NAME, dialog_control NAME
+#                                a control's HWND (the dialog's found by its layout)
+#     focus_of ROOT, text_of HWND, style_of HWND, items_of HWND
+#     x_focus HWND               X keyboard input to that window (no window manager here)
+#     click_hwnd HWND [X Y]      a left click into a window (default: 8 px in, mid-height)
+#     keys KEY…                  key presses (XTest) to whatever has the focus
 
 fail() {
   echo "FAIL: $*" >&2
@@ -34,8 +46,18 @@ e2e_cleanup() {
 
 e2e_track() { e2e_tracked+=("$1"); }
 
+# e2e_usage COUNT ARGS_TEXT "$@": exits with the usage unless there are COUNT arguments.
+e2e_usage() {
+  local count=$1 text=$2
+  shift 2
+  [ $# -eq "$count" ] && return 0
+  echo "usage: $(basename "$0") $text" >&2
+  exit 2
+}
+
 e2e_init() {
   wine_run=$(realpath "$1")
+  [ -z "${2:-}" ] || e2e_use_probe "$2"
   [ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
     fail "DISPLAY and WINEPREFIX must be set (run through scripts/test)"
   local tool
@@ -71,18 +93,20 @@ settings_text() {
   iconv -f CP932 -t UTF-8 "$file" | tr -d '\r'
 }
 
-# Starts DIR/k208z.exe (default $dir), detached from the terminal's signals, in the
+# Starts DIR/EXE (default $dir/k208z.exe), detached from the terminal's signals, in the
 # working folder CWD (default DIR).
+e2e_palette_exe=k208z.exe
 e2e_start_palette() {
   local folder=$(realpath "${1:-$dir}")
   local cwd=${2:-$folder}
-  (cd "$cwd" && exec setsid "$wine_run" "$folder/k208z.exe" </dev/null >"$dir/palette.log" 2>&1) &
+  e2e_palette_exe=${3:-k208z.exe}
+  (cd "$cwd" && exec setsid "$wine_run" "$folder/$e2e_palette_exe" </dev/null >"$dir/palette.log" 2>&1) &
   palette_pid=$!
 }
 
-# The k208z.exe process that wine-run started (other programs may show windows with the
+# The palette's process that wine-run started (other programs may show windows with the
 # same title: the settings dialog of a test, say).
-e2e_palette_exe_pid() { pgrep -P "$palette_pid" -f 'k208z\.exe' | head -n 1; }
+e2e_palette_exe_pid() { pgrep -P "$palette_pid" -f "${e2e_palette_exe//./\\.}" | head -n 1; }
 
 e2e_palette_window() {
   local exe
@@ -142,4 +166,153 @@ click() {
   x=$((panel_left[$panel] + left + 8))
   y=$((top + height / 2))
   xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+
+# ---- Reading the windows from outside (k208_probe.exe) ----
+
+e2e_use_probe() { probe_exe=$(realpath "$1"); }
+
+# Straight through the loader when there is one: the palette has started Wine's helper
+# processes already, so none can inherit this output (what wine-run guards against).
+probe() {
+  if [ -n "${K208_WINE_LOADER:-}" ]; then "$K208_WINE_LOADER" "$probe_exe" "$@"; else "$wine_run" "$probe_exe" "$@"; fi
+}
+
+# field NAME: the value of NAME=… in the probe line on stdin; text runs to the line's end
+# and comes back unescaped (a line break in it as the two characters \r or \n, though).
+field() {
+  awk -v name="$1" '{
+    if (name == "text") {
+      i = index($0, " text="); t = i ? substr($0, i + 6) : ($0 ~ /^text=/ ? substr($0, 6) : "")
+      out = ""
+      for (j = 1; j <= length(t); j++) {
+        c = substr(t, j, 1)
+        if (c == "\\" && substr(t, j + 1, 1) == "\\") j++
+        out = out c
+      }
+      print out; next
+    }
+    for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) { print substr($i, length(name) + 2); break }
+  }'
+}
+
+# A top-level window of the palette's title: unowned and topmost (the palette), owned by
+# the palette (its dialog), or a message box owned by one of them.
+palette_hwnd() {
+  probe top | awk '/ owner=0x0 / && / text=\[Kelvo\] k208：文字の作図$/' | field hwnd | head -n 1
+}
+dialog_hwnd() {
+  local palette
+  palette=$(palette_hwnd)
+  [ -n "$palette" ] || return 0
+  probe top | awk -v o="owner=$palette" '$0 ~ " " o " " && / class=K208Window /' | field hwnd | head -n 1
+}
+# The window of `probe cover`.
+cover_hwnd() { probe top | awk '/ text=k208_probe$/' | field hwnd | head -n 1; }
+cover_shown() { [ -n "$(cover_hwnd)" ]; }
+error_box_hwnd() { probe top | awk '/ class=#32770 / && !/ owner=0x0 /' | field hwnd | head -n 1; }
+
+# tree_line HWND: the probe's line for HWND within its top-level window ROOT ($2).
+tree_line() { probe tree "$2" | awk -v h="hwnd=$1" '$1 == h'; }
+text_of() { probe tree "$1" | head -n 1 | field text; }
+style_of() { probe top | awk -v h="hwnd=$1" '$1 == h' | field style; }
+items_of() { probe items "$1"; }
+# focus_of ROOT: the thread's focus window, or the empty text when none.
+focus_of() {
+  local f
+  f=$(probe focus "$1" | field focus)
+  [ "$f" = 0x0 ] || echo "$f"
+}
+
+# find_at ROOT LEFT TOP WIDTH HEIGHT: the outermost window at that place within ROOT's
+# client area.
+find_at() {
+  probe tree "$1" | awk -v want="left=$2 top=$3 width=$4 height=$5" 'index($0, " " want " ") {
+    print substr($1, 6); exit }'
+}
+
+# e2e_cached KEY COMMAND…: what COMMAND prints for KEY, asked once per script (a window
+# keeps its HWND while the program runs, whether shown or hidden).
+e2e_cached() {
+  local file=$dir/.e2e-cache value
+  value=$(awk -v k="$1" '$1 == k { print $2; exit }' "$file" 2>/dev/null)
+  if [ -z "$value" ]; then
+    value=$("${@:2}")
+    [ -z "$value" ] || echo "$1 $value" >>"$file"
+  fi
+  echo "$value"
+}
+
+palette_control() { e2e_cached "palette:$1" palette_control_found "$1"; }
+palette_control_found() {
+  local panel left top width height
+  read -r panel left top width height <<<"${controls[$1]}"
+  find_at "$(palette_hwnd)" $((panel_left[$panel] + left)) "$top" "$width" "$height"
+}
+
+# The dialog's controls by name, placed from resources/DialogLayout.h: NAME PARENT LEFT TOP
+# WIDTH HEIGHT CAPTION, one a line (PARENT - for the dialog itself).
+e2e_dialog_layout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/resources/DialogLayout.h
+dialog_layout_rows() {
+  sed -n -e 's/^\( *{"[A-Za-z0-9]*", Kind::[A-Za-z]*, \)""/\1"-"/' \
+    -e 's/^ *{"\([A-Za-z0-9]*\)", Kind::[A-Za-z]*, "\([A-Za-z0-9-]*\)", \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), L"\([^"]*\)".*/\1 \2 \3 \4 \5 \6 \7/p' \
+    "$e2e_dialog_layout"
+}
+
+# dialog_place NAME: "PAGE_CAPTION LEFT TOP WIDTH HEIGHT", the place within the page
+# (PAGE_CAPTION - for the dialog's client area itself).
+dialog_place() {
+  dialog_layout_rows | awk -v name="$1" '
+    { parent[$1] = $2; left[$1] = $3; top[$1] = $4; width[$1] = $5; height[$1] = $6
+      caption[$1] = $7; page[$1] = ($2 == "PageControl1") }
+    END {
+      if (!(name in parent)) exit 1
+      x = 0; y = 0; at = name
+      while (at != "-" && !page[at]) { x += left[at]; y += top[at]; at = parent[at] }
+      print (at == "-" ? "-" : caption[at]), x, y, width[name], height[name]
+    }'
+}
+
+dialog_control() { e2e_cached "dialog:$1" dialog_control_found "$1"; }
+dialog_control_found() {
+  local root page x y width height
+  root=$(dialog_hwnd)
+  read -r page x y width height <<<"$(dialog_place "$1")" || return 1
+  if [ "$page" != - ]; then
+    # Within the page: every page has its controls at the same places.
+    root=$(probe tree "$root" | awk -v t=" text=$page" 'substr($0, length($0) - length(t) + 1) == t' |
+      field hwnd | head -n 1)
+  fi
+  find_at "$root" "$x" "$y" "$width" "$height"
+}
+
+# The X window of HWND: the one at its client rectangle (the window manager's frame, or
+# none, around it) or at its whole rectangle (Wine drawing the frame itself).
+x_window_of() {
+  local line xid X Y WIDTH HEIGHT SCREEN WINDOW
+  line=$(probe top | awk -v h="hwnd=$1" '$1 == h')
+  for xid in $(xdotool search --onlyvisible --pid "$(e2e_palette_exe_pid)" --name '' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$xid")"
+    if { [ "$X $Y $WIDTH" = "$(field clientleft <<<"$line") $(field clienttop <<<"$line") $(field clientwidth <<<"$line")" ] ||
+      [ "$X $Y $WIDTH" = "$(field left <<<"$line") $(field top <<<"$line") $(field width <<<"$line")" ]; }; then
+      echo "$xid"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Without a window manager nobody gives a window the X keyboard focus; Wine then hands
+# the keys to the Win32 focus of the foreground window.
+x_focus() { xdotool windowfocus --sync "$(x_window_of "$1")" 2>/dev/null || xdotool windowfocus "$(x_window_of "$1")"; }
+
+keys() { xdotool key --delay 60 "$@"; }
+
+# click_hwnd HWND [X Y]: a left click at X,Y within the window (default: 8 pixels in,
+# half its height down).
+click_hwnd() {
+  local r
+  r=$(probe rect "$1") || fail "click_hwnd: no window $1"
+  xdotool mousemove $(($(field left <<<"$r") + ${2:-8})) \
+    $(($(field top <<<"$r") + ${3:-$(($(field height <<<"$r") / 2))})) click 1
 }

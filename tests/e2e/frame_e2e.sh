@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The windows' frames under real mouse input. Without a window manager nothing draws a
+# frame on the X display, so this copy of the program (k208frame.exe) runs with Wine
+# drawing the frames itself (its "Decorated" setting off), as Windows does:
+#   1. a double click on the palette's caption does not maximise it, a drag at its border
+#      does not size it;
+#   2. a click on the settings dialog's close box closes it as キャンセル does;
+#   3. a click on the palette's close box closes it and writes its PresetFile.
+#
+#   frame_e2e.sh WINE_RUN K208Z_EXE PROBE_EXE
+set -euo pipefail
+
+source "$(dirname "$0")/lib.sh"
+e2e_usage 3 "WINE_RUN K208Z_EXE PROBE_EXE" "$@"
+e2e_init "$1" "$3"
+exe=k208frame.exe
+cp "$(realpath "$2")" "$dir/$exe"
+cd "$dir"
+LANG=C.UTF-8 "$wine_run" reg add "HKCU\\Software\\Wine\\AppDefaults\\$exe\\X11 Driver" \
+  /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 || fail "could not set Wine's Decorated for $exe"
+
+line() { settings_text | sed -n "$1p"; }
+# rect HWND: "LEFT TOP WIDTH HEIGHT" of the whole window on the screen.
+rect() {
+  probe top | awk -v h="hwnd=$1" '$1 == h' |
+    awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+           print v["left"], v["top"], v["width"], v["height"] }'
+}
+# click_close HWND: a click where the window answers HTCLOSE.
+click_close() {
+  local point
+  point=$(probe titlebar "$1") || fail "the window $1 has no close box"
+  xdotool mousemove "$(field x <<<"$point")" "$(field y <<<"$point")" click 1
+}
+
+write_cp932 100 600 300 200 0 0 0 0 0 0 >"${exe%.exe}.dat"
+e2e_start_palette "$dir" "$dir" "$exe"
+e2e_wait_palette_window
+palette=$(palette_hwnd)
+[ -n "$palette" ] || fail "the probe does not see the palette"
+read -r left top width height <<<"$(rect "$palette")"
+client_top=$(probe top | awk -v h="hwnd=$palette" '$1 == h' | field clienttop)
+[ "$client_top" -gt "$top" ] || fail "the palette has no caption of Wine's drawing"
+
+# ---- 1. No maximise, no sizing ----
+
+xdotool mousemove $((left + 200)) $(((top + client_top) / 2)) click --repeat 2 --delay 80 1
+sleep 0.5
+[ "$(rect "$palette")" = "$left $top $width $height" ] ||
+  fail "a double click on the caption changed the palette to $(rect "$palette")"
+xdotool mousemove $((left + width - 1)) $((top + height / 2)) mousedown 1
+xdotool mousemove $((left + width + 80)) $((top + height / 2 + 40))
+xdotool mouseup 1
+sleep 0.5
+[ "$(rect "$palette")" = "$left $top $width $height" ] ||
+  fail "a drag at the border changed the palette to $(rect "$palette")"
+echo "the palette neither maximises nor sizes"
+
+# ---- 2. The dialog's close box ----
+
+x_focus "$palette"
+keys alt+s
+dialog_shown() { [ -n "$(dialog_hwnd)" ]; }
+wait_for 10000 dialog_shown || fail "Alt+S did not open the settings dialog"
+dialog=$(dialog_hwnd)
+edit12=$(dialog_control Edit12)
+click_hwnd "$edit12"
+keys End shift+Home Delete
+xdotool type '55'
+click_close "$dialog"
+dialog_closed() { [ -z "$(dialog_hwnd)" ]; }
+wait_for 5000 dialog_closed || fail "a click on the close box did not close the dialog"
+[ "$(line 12)" != 55 ] || fail "closing the dialog by its close box stored the width"
+echo "the dialog's close box cancels"
+
+# ---- 3. The palette's close box ----
+
+rm -f "${exe%.exe}.dat"
+click_close "$palette"
+wait_for 10000 e2e_palette_ended || fail "a click on the close box did not close the palette"
+wait "$palette_pid" || fail "the palette ended with status $?"
+palette_pid=
+[ -f "${exe%.exe}.dat" ] || fail "closing by the close box did not write ${exe%.exe}.dat"
+echo "the palette's close box closes it and keeps the presets"
+echo "PASS"
