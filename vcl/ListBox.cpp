@@ -1,5 +1,8 @@
 #include "vcl/ListBox.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/Cp932.h"
 
 namespace k208::vcl {
@@ -11,34 +14,39 @@ void ListBox::Create(HWND parent, const Bounds& bounds, bool horizontalScroll) {
   SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, kItemHeight);
 }
 
-int ListBox::Count() const { return static_cast<int>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0)); }
+int ListBox::Count() const { return static_cast<int>(items_.size()); }
 
 std::string ListBox::Item(int index) const {
-  LRESULT length = SendMessageW(hwnd_, LB_GETTEXTLEN, index, 0);
-  if (length == LB_ERR) return {};
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT got = SendMessageW(hwnd_, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(got == LB_ERR ? 0 : static_cast<size_t>(got));
-  return Narrow(text);
+  if (index < 0 || index >= Count()) return {};
+  const Span& span = items_[static_cast<size_t>(index)];
+  return bytes_.substr(span.At, span.Size);
 }
 
 std::vector<std::string> ListBox::Items() const {
   std::vector<std::string> items;
-  int count = Count();
-  items.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) items.push_back(Item(i));
+  items.reserve(items_.size());
+  for (const Span& span : items_) items.push_back(bytes_.substr(span.At, span.Size));
   return items;
 }
 
-void ListBox::AddItem(std::string_view item) {
-  SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
-}
+void ListBox::AddItem(std::string_view item) { InsertItem(-1, item); }
 
 void ListBox::InsertItem(int index, std::string_view item) {
-  SendMessageW(hwnd_, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+  if (index < 0 || index > Count()) index = -1;  // at the end
+  LRESULT at =
+      SendMessageW(hwnd_, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(Wide(item).c_str()));
+  if (at < 0) return;  // LB_ERR, LB_ERRSPACE: the control took nothing
+  const ptrdiff_t where = std::min<ptrdiff_t>(at, Count());
+  items_.insert(items_.begin() + where, Span{bytes_.size(), item.size()});
+  bytes_.append(item);
 }
 
-void ListBox::DeleteItem(int index) { SendMessageW(hwnd_, LB_DELETESTRING, index, 0); }
+void ListBox::DeleteItem(int index) {
+  if (index < 0 || index >= Count()) return;
+  if (SendMessageW(hwnd_, LB_DELETESTRING, static_cast<WPARAM>(index), 0) == LB_ERR) return;
+  items_.erase(items_.begin() + index);
+}
 
 void ListBox::SetItem(int index, std::string_view item) {
   if (index < 0 || index >= Count()) return;
@@ -49,7 +57,11 @@ void ListBox::SetItem(int index, std::string_view item) {
   if (selected == index) SetItemIndex(index);
 }
 
-void ListBox::ClearItems() { SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0); }
+void ListBox::ClearItems() {
+  SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+  items_.clear();
+  bytes_.clear();
+}
 
 void ListBox::SetItems(const std::vector<std::string>& items) {
   RedrawPause pause(hwnd_);
@@ -57,6 +69,8 @@ void ListBox::SetItems(const std::vector<std::string>& items) {
   size_t bytes = 0;
   for (const std::string& item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
   SendMessageW(hwnd_, LB_INITSTORAGE, items.size(), static_cast<LPARAM>(bytes));
+  items_.reserve(items.size());
+  bytes_.reserve(bytes / sizeof(wchar_t));
   for (const std::string& item : items) AddItem(item);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// A list box: single selection, unsorted, items of code page 932 text.
+// A list box: single selection, unsorted, items of code page 932 text. The items are
+// kept as the bytes they were given and only shown through UTF-16: the way back from
+// UTF-16 would not give every byte again (NEC and IBM duplicates, invalid bytes, a NUL),
+// and an item nobody edited must come out as it went in.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,7 @@ class ListBox : public Control {
   void Create(HWND parent, const Bounds& bounds, bool horizontalScroll = false);
 
   int Count() const;
+  // The bytes the item was given; empty outside the list.
   std::string Item(int index) const;
   std::vector<std::string> Items() const;
   void AddItem(std::string_view item);
@@ -38,6 +42,18 @@ class ListBox : public Control {
   // nothing.
   Event OnClick;
   void HandleCommand(WORD code) override;
+
+ private:
+  // Where an item's bytes stand in bytes_.
+  struct Span {
+    size_t At = 0;
+    size_t Size = 0;
+  };
+  // Every item's bytes one after another, in one block: a list of tens of thousands of
+  // items is filled without an allocation per item. A replaced or deleted item leaves its
+  // bytes behind until the list is emptied.
+  std::string bytes_;
+  std::vector<Span> items_;  // in display order, as the control holds them
 };
 
 }  // namespace k208::vcl

@@ -229,6 +229,49 @@ TEST_F(DialogFrameTest, OkTakesOptionsAndListsInDisplayOrder) {
   EXPECT_EQ(store.AngleList.Entries, (std::vector<std::string>{"0", "90"}));
 }
 
+// Entries whose bytes UTF-16 does not give back: an NEC-selected IBM extension (0xED40,
+// whose twin is 0xFA5C), an NEC special character (0x8790, twin of 0x81E0), bytes that
+// are no character at all, a NUL inside, a lead byte at the end.
+std::vector<std::string> EntriesUtf16WouldChange() {
+  using namespace std::string_literals;
+  return {"\xED\x40", "W=\x87\x90,H=2", "\x81\x20\x80\xA0\xFD\xFF", "a\0b"s, "tail\x82",
+          Sjis("寸法")};
+}
+
+TEST_F(DialogFrameTest, OkKeepsTheBytesOfEveryEntryNobodyEdited) {
+  for (PresetList* list : store.Lists()) list->Entries = EntriesUtf16WouldChange();
+  const SettingsStore before = store;
+  Open();
+  dialog.Button1.Click();
+  Settle();
+  ASSERT_TRUE(dialog.Accepted);
+  for (size_t i = 0; i < kPresetListCount; ++i)
+    EXPECT_EQ(*store.Lists()[i], *before.Lists()[i]) << "list " << i + 1;
+}
+
+TEST_F(DialogFrameTest, MovingAndDeletingEditNoOtherEntry) {
+  for (PresetList* list : store.Lists()) list->Entries = EntriesUtf16WouldChange();
+  Open();
+  dialog.ListBox1.SetItemIndex(2);
+  dialog.Button3Click(dialog.Button3);  // ▲
+  dialog.ListBox3.SetItemIndex(0);
+  dialog.Button4Click(dialog.Button9);  // ▼
+  dialog.ListBox5.SetItemIndex(3);
+  dialog.Button5Click(dialog.Button20);  // 削除
+  dialog.ListBox2.SetItemIndex(1);
+  dialog.ListBox2Click();  // shown in the fields, not edited
+  dialog.Button1.Click();
+  Settle();
+  ASSERT_TRUE(dialog.Accepted);
+  using Entries = std::vector<std::string>;
+  const Entries e = EntriesUtf16WouldChange();
+  EXPECT_EQ(store.CharTypeList.Entries, (Entries{e[0], e[2], e[1], e[3], e[4], e[5]}));
+  EXPECT_EQ(store.TextList.Entries, e);
+  EXPECT_EQ(store.AngleList.Entries, (Entries{e[1], e[0], e[2], e[3], e[4], e[5]}));
+  EXPECT_EQ(store.SpacingList.Entries, e);
+  EXPECT_EQ(store.MarginList.Entries, (Entries{e[0], e[1], e[2], e[4], e[5]}));
+}
+
 TEST_F(DialogFrameTest, CancelLeavesTheStoreAsItWas) {
   FillStore();
   const SettingsStore before = store;

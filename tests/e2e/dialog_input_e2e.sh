@@ -62,10 +62,6 @@ shown_page() {
 }
 page_is() { [ "$(shown_page)" = "$1" ]; }
 expect_page() { wait_for 3000 page_is "$1" || fail "$2: the page shown is $(shown_page), not $1"; }
-# items NAME: a list box's entries, one a line.
-items() { items_of "$(dialog_control "$1")" | grep -v '^selected='; }
-# click_entry LIST N: a click on the N-th entry (from 1) of a list box.
-click_entry() { click_hwnd "$(dialog_control "$1")" 20 $((2 + 13 * ($2 - 1) + 6)); }
 click_control() { click_hwnd "$(dialog_control "$1")" "${@:2}"; }
 # set_field NAME TEXT: a click into an edit field, its text replaced by typing.
 set_field() {

@@ -16,6 +16,8 @@
 #                                window of `probe cover`: HWNDs
 #     palette_control NAME, dialog_control NAME
 #                                a control's HWND (the dialog's found by its layout)
+#     items NAME, click_entry NAME N
+#                                a dialog's list box: its entries; a click on its N-th
 #     focus_of ROOT, text_of HWND, style_of HWND, items_of HWND
 #     x_focus HWND               X keyboard input to that window (no window manager here)
 #     click_hwnd HWND [X Y]      a left click into a window (default: 8 px in, mid-height)
@@ -285,6 +287,11 @@ dialog_control_found() {
   fi
   find_at "$root" "$x" "$y" "$width" "$height"
 }
+
+# items NAME: the entries of the dialog's list box NAME, one a line.
+items() { items_of "$(dialog_control "$1")" | grep -v '^selected='; }
+# click_entry NAME N: a click on the N-th entry (from 1) of the dialog's list box NAME.
+click_entry() { click_hwnd "$(dialog_control "$1")" 20 $((2 + 13 * ($2 - 1) + 6)); }
 
 # The X window of HWND: the one at its client rectangle (the window manager's frame, or
 # none, around it) or at its whole rectangle (Wine drawing the frame itself).
