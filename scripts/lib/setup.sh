@@ -108,23 +108,29 @@ k208_find_wine_loader() {
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY. Xvfb picks the number
-# itself (-displayfd) and reports it once it accepts connections.
+# itself (-displayfd) and reports it once it accepts connections. It runs in a session of
+# its own, out of reach of a terminal's Ctrl+C (which goes to the whole foreground process
+# group): the programs on it are closed first, by whoever started them, and then it.
 k208_start_display() {
   local fifo_dir out n
   fifo_dir=$(mktemp -d) || return 1
   out=$fifo_dir/display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$out" >/dev/null 2>&1 &
-  K208_XVFB_PID=$!
+  # The shell that becomes Xvfb names its process first.
+  setsid -f sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$fifo_dir/pid" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$out" >/dev/null 2>&1 </dev/null
   for _ in $(seq 1 200); do
     n=$(tr -dc '0-9' <"$out")
     [ -n "$n" ] && break
-    kill -0 "$K208_XVFB_PID" 2>/dev/null || break
+    K208_XVFB_PID=$(cat "$fifo_dir/pid" 2>/dev/null) || true
+    if [ -n "$K208_XVFB_PID" ] && ! kill -0 "$K208_XVFB_PID" 2>/dev/null; then break; fi
     sleep 0.05
   done
+  K208_XVFB_PID=$(cat "$fifo_dir/pid" 2>/dev/null) || true
   rm -rf "$fifo_dir"
   if [ -z "$n" ]; then
     echo "Xvfb did not start" >&2
+    k208_stop_display
     return 1
   fi
   export DISPLAY=:$n
@@ -133,7 +139,12 @@ k208_start_display() {
 k208_stop_display() {
   if [ -n "${K208_XVFB_PID:-}" ]; then
     kill "$K208_XVFB_PID" 2>/dev/null || true
-    wait "$K208_XVFB_PID" 2>/dev/null || true
+    # Not a child of ours: polled until it has gone.
+    for _ in $(seq 1 100); do
+      kill -0 "$K208_XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$K208_XVFB_PID" 2>/dev/null; then kill -KILL "$K208_XVFB_PID" || true; fi
     K208_XVFB_PID=
   fi
 }

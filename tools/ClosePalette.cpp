@@ -1,0 +1,78 @@
+// k208-close-palette: asks the palette that runs from one executable to close, as its
+// close button would, and no other program. scripts/run ends its palette with it: under
+// Wine a Windows program knows nothing of the terminal's Ctrl+C, and taskkill names
+// programs only by their file name, which every copy of the palette shares.
+//   k208-close-palette EXE_PATH
+// Exit status 0 when such a palette was asked to close, 1 when none runs, 2 for bad usage.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/WindowList.h"
+#include "settings/Texts.h"
+
+namespace {
+
+std::wstring FullPath(const wchar_t* path) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n);
+    n = GetFullPathNameW(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  full.resize(n < full.size() ? n : 0);
+  return full;
+}
+
+std::wstring ImageOf(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return {};
+  std::wstring image(32768, L'\0');
+  DWORD size = static_cast<DWORD>(image.size());
+  if (!QueryFullProcessImageNameW(process, 0, image.data(), &size)) size = 0;
+  CloseHandle(process);
+  image.resize(size);
+  return image;
+}
+
+struct Search {
+  std::wstring exe;
+  std::vector<HWND> palettes;
+};
+
+// A palette is the visible, unowned window with the program's title; its settings
+// dialog is owned by it, and an error box is not of its class.
+BOOL CALLBACK Visit(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<Search*>(param);
+  if (GetWindow(window, GW_OWNER) || !IsWindowVisible(window)) return TRUE;
+  if (!k208::SameCaption(k208::WindowCaption(window), k208::text::kTitle)) return TRUE;
+  wchar_t className[64] = L"";
+  GetClassNameW(window, className, 64);
+  if (std::wstring_view(className) == L"#32770") return TRUE;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  const std::wstring image = ImageOf(processId);
+  if (!image.empty() &&
+      CompareStringOrdinal(image.c_str(), -1, search.exe.c_str(), -1, TRUE) == CSTR_EQUAL)
+    search.palettes.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    std::fputs("usage: k208-close-palette EXE_PATH\n", stderr);
+    return 2;
+  }
+  Search search{FullPath(argv[1]), {}};
+  EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+  for (HWND palette : search.palettes) PostMessageW(palette, WM_CLOSE, 0, 0);
+  if (search.palettes.empty()) {
+    std::fputs("k208-close-palette: no palette runs from that executable\n", stderr);
+    return 1;
+  }
+  return 0;
+}
