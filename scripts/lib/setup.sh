@@ -107,6 +107,28 @@ k208_find_wine_loader() {
   echo "$loader"
 }
 
+# k208_wine_command: sets the array k208_wine_cmd to the command that starts a Windows
+# program, to be followed by the program and its arguments; k208_wine PROGRAM ARGS…
+# runs one. Debian builds Wine without its preloader, so Wine claims its fixed addresses
+# only once its loader runs; the loader sits at 0x7d000000 and address space
+# randomisation puts the loader's heap anywhere in the 1 GiB above it. Now and then (3 of
+# 20,000 starts of a small program here) that heap already covers the shared user data
+# page at 0x7ffe0000, and the program ends at once with status 1 and "failed to map the
+# shared user data: c0000018" on Wine's error channel. Started without randomisation
+# (setarch -R: none of 20,000), the heap lies right above the loader, far below the
+# page. Where that is refused, Wine runs as it is.
+k208_wine_command() {
+  k208_wine_cmd=("$K208_WINE_LOADER")
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    k208_wine_cmd=(setarch "$(uname -m)" -R "$K208_WINE_LOADER")
+  fi
+}
+
+k208_wine() {
+  k208_wine_command
+  "${k208_wine_cmd[@]}" "$@"
+}
+
 # Starts Xvfb on a free display number and exports DISPLAY. Xvfb picks the number
 # itself (-displayfd) and reports it once it accepts connections. It runs in a session of
 # its own, out of reach of a terminal's Ctrl+C (which goes to the whole foreground process
@@ -169,12 +191,12 @@ k208_prepare_wine_prefix() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   [ -f "$prefix/.k208-ready" ] && return 0
   echo "preparing Wine prefix $prefix"
-  "$K208_WINE_LOADER" wineboot -i >/dev/null 2>&1 || return 1
+  k208_wine wineboot -i >/dev/null 2>&1 || return 1
   k208_wineserver -w || return 1
   local key='HKCU\Software\Wine\Fonts\Replacements' face target
   while read -r face target; do
     face=${face//_/ }
-    LANG=C.UTF-8 "$K208_WINE_LOADER" reg add "$key" /v "$face" /t REG_SZ /d "$target" /f \
+    LANG=C.UTF-8 k208_wine reg add "$key" /v "$face" /t REG_SZ /d "$target" /f \
       >/dev/null 2>&1 || { echo "could not set font replacement $face" >&2; return 1; }
   done <<'FONTS'
 ＭＳ_ゴシック IPAGothic
@@ -195,7 +217,7 @@ FONTS
 k208_start_wineserver() {
   # Fails when a server runs already, which serves as well.
   k208_wineserver -p </dev/null >/dev/null 2>&1 || true
-  "$K208_WINE_LOADER" cmd /c exit 0 </dev/null >/dev/null 2>&1
+  k208_wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 }
 
 k208_stop_wine() {
