@@ -23,6 +23,9 @@
 #     click_hwnd HWND [X Y]      a left click into a window (default: 8 px in, mid-height)
 #     keys KEY…                  key presses (XTest) to whatever has the focus
 
+# k208_wine: the loader started as scripts/test starts it.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/setup.sh"
+
 fail() {
   echo "FAIL: $*" >&2
   if [ -s "${dir:-}/palette.log" ]; then
@@ -177,7 +180,7 @@ e2e_use_probe() { probe_exe=$(realpath "$1"); }
 # Straight through the loader when there is one: the palette has started Wine's helper
 # processes already, so none can inherit this output (what wine-run guards against).
 probe() {
-  if [ -n "${K208_WINE_LOADER:-}" ]; then "$K208_WINE_LOADER" "$probe_exe" "$@"; else "$wine_run" "$probe_exe" "$@"; fi
+  if [ -n "${K208_WINE_LOADER:-}" ]; then k208_wine "$probe_exe" "$@"; else "$wine_run" "$probe_exe" "$@"; fi
 }
 
 # field NAME: the value of NAME=… in the probe line on stdin; text runs to the line's end
