@@ -2,6 +2,8 @@
 // No command-line argument is read.
 #include <windows.h>
 
+#include <memory>
+
 #include "app/Unit1z.h"
 #include "dialog/Unit3z.h"
 #include "platform/WinFileAccess.h"
@@ -9,14 +11,18 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   k208::InstallWinFileAccess();
 
-  k208::TForm1 form1;
-  form1.IsMainForm = true;
+  // A palette whose windows cannot be made says so in the error box and ends; none runs
+  // half built.
+  std::unique_ptr<k208::TForm1> form1;
+  k208::vcl::Guarded([&] { form1 = std::make_unique<k208::TForm1>(); });
+  if (!form1) return 1;
+  form1->IsMainForm = true;
 
   // The dialog's window is made when it is first opened; until then the palette keeps
   // the position the PresetFile gives it.
   k208::TForm2 form2;
-  form1.UseSettingsDialog(form2);
+  form1->UseSettingsDialog(form2);
 
-  form1.Show();
+  form1->Show();
   return k208::vcl::RunMessageLoop();
 }

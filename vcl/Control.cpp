@@ -4,6 +4,7 @@
 
 #include <cwctype>
 #include <exception>
+#include <stdexcept>
 
 #include "platform/Cp932.h"
 #include "platform/ErrorBox.h"
@@ -82,11 +83,13 @@ RedrawPause::~RedrawPause() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-Control::~Control() {
-  if (hwnd_) {
-    RemovePropW(hwnd_, kSelfProp);
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  }
+Control::~Control() { DestroyHandle(); }
+
+void Control::DestroyHandle() {
+  if (!hwnd_) return;
+  RemovePropW(hwnd_, kSelfProp);
+  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
 }
 
 Control* Control::FromHandle(HWND hwnd) {
@@ -107,13 +110,30 @@ void Control::CreateChild(HWND parent, const wchar_t* className, DWORD style, DW
   }();
   (void)initialised;
   id_ = nextId++;
-  std::wstring caption(text);
-  HWND hwnd = CreateWindowExW(exStyle, className, caption.c_str(), style | WS_CHILD, bounds.Left,
-                              bounds.Top, bounds.Width, bounds.Height, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
-                              GetModuleHandleW(nullptr), nullptr);
-  Attach(hwnd);
+  CreateWindowAs(className, style | WS_CHILD, exStyle, bounds, text, parent,
+                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), FALSE);
+}
+
+void Control::CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle,
+                             const Bounds& bounds, std::wstring_view text) {
+  CreateWindowAs(className, style, exStyle, bounds, text, nullptr, nullptr);
+}
+
+void Control::CreateWindowAs(const wchar_t* className, DWORD style, DWORD exStyle,
+                             const Bounds& bounds, std::wstring_view text, HWND parent,
+                             HMENU id) {
+  std::wstring caption(text);
+  // This object rides along as the creation parameter, for a class that binds it at
+  // WM_NCCREATE.
+  HWND hwnd = CreateWindowExW(exStyle, className, caption.c_str(), style, bounds.Left, bounds.Top,
+                              bounds.Width, bounds.Height, parent, id, GetModuleHandleW(nullptr),
+                              static_cast<Control*>(this));
+  if (!hwnd) {
+    hwnd_ = nullptr;  // bound at WM_NCCREATE to a window that did not stay
+    throw std::runtime_error("window not created");
+  }
+  Attach(hwnd);
 }
 
 void Control::SetBounds(const Bounds& b) {

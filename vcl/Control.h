@@ -85,17 +85,28 @@ class Control {
 
   // The Control behind a window this layer created, or nullptr.
   static Control* FromHandle(HWND hwnd);
+  // Destroys the window (and its children's windows with it); the control is as before
+  // it was created, and may be created again.
+  void DestroyHandle();
 
  protected:
   // Creates the window as a child of parent with a unique control id, the window font
-  // and a link back to this object.
+  // and a link back to this object. Throws when the window cannot be made: no control
+  // goes on without its window.
   void CreateChild(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
                    const Bounds& bounds, std::wstring_view text);
-  // Links a window created elsewhere (a top-level form) to this object.
+  // The same for a top-level window (a form), which has no id or font of its own.
+  void CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle,
+                      const Bounds& bounds, std::wstring_view text);
+  // Links a window to this object.
   void Attach(HWND hwnd);
 
   HWND hwnd_ = nullptr;
   int id_ = 0;
+
+ private:
+  void CreateWindowAs(const wchar_t* className, DWORD style, DWORD exStyle, const Bounds& bounds,
+                      std::wstring_view text, HWND parent, HMENU id);
 };
 
 // A window whose children are controls of this layer: it routes their notifications

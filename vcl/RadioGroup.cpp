@@ -1,6 +1,7 @@
 #include "vcl/RadioGroup.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace k208::vcl {
@@ -33,6 +34,7 @@ void RadioGroup::Create(HWND parent, const Bounds& bounds, std::wstring_view cap
     HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, 8 + column * buttonWidth,
                                   topMargin + row * buttonHeight, buttonWidth, buttonHeight,
                                   hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!button) throw std::runtime_error("window not created");
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), FALSE);
     buttons_.push_back(button);
   }

@@ -1,28 +1,33 @@
 #include "vcl/Window.h"
 
+#include <stdexcept>
+
 namespace k208::vcl {
-namespace {
 
-constexpr wchar_t kClassName[] = L"K208Window";
-
-void RegisterOnce() {
-  static bool registered = [] {
+const wchar_t* Window::ClassName() {
+  static const wchar_t* name = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window in WM_NCCREATE
+    wc.lpfnWndProc = &Window::StaticProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = L"K208Window";
     wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
-    return RegisterClassExW(&wc) != 0;
+    if (!RegisterClassExW(&wc)) throw std::runtime_error("window class not registered");
+    return wc.lpszClassName;
   }();
-  (void)registered;
+  return name;
 }
 
-}  // namespace
-
 LRESULT CALLBACK Window::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Every window of the class is made with its object as the creation parameter. Only
+  // WM_GETMINMAXINFO of a top-level window comes before this, and has no object yet.
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    if (auto* self = static_cast<Control*>(create->lpCreateParams))
+      static_cast<Window*>(self)->Attach(hwnd);
+  }
   auto* self = static_cast<Window*>(Control::FromHandle(hwnd));
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   return self->WndProc(msg, wParam, lParam);
@@ -30,17 +35,10 @@ LRESULT CALLBACK Window::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 void Window::CreateWindowOfClass(HWND parent, DWORD style, DWORD exStyle, const Bounds& bounds,
                                  std::wstring_view text) {
-  RegisterOnce();
-  if (parent) {
-    CreateChild(parent, kClassName, style, exStyle, bounds, text);
-  } else {
-    std::wstring caption(text);
-    HWND hwnd = CreateWindowExW(exStyle, kClassName, caption.c_str(), style, bounds.Left,
-                                bounds.Top, bounds.Width, bounds.Height, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    Attach(hwnd);
-  }
-  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::StaticProc));
+  if (parent)
+    CreateChild(parent, ClassName(), style, exStyle, bounds, text);
+  else
+    CreateTopLevel(ClassName(), style, exStyle, bounds, text);
 }
 
 LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

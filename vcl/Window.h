@@ -7,14 +7,18 @@ namespace k208::vcl {
 
 class Window : public Container {
  protected:
-  // The messages of this window; the default routes children's notifications and
-  // paints the background.
+  // The messages of this window, from WM_NCCREATE on; the default routes children's
+  // notifications and paints the background.
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-  // Creates a window of the shared class; parent nullptr makes it top-level.
+  // Creates a window of the shared class; parent nullptr makes it top-level. Throws when
+  // the window cannot be made.
   void CreateWindowOfClass(HWND parent, DWORD style, DWORD exStyle, const Bounds& bounds,
                            std::wstring_view text);
 
  private:
+  static const wchar_t* ClassName();
+  // The class's one window procedure: it binds the object at WM_NCCREATE and hands it
+  // every message from then on.
   static LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
 
