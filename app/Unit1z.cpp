@@ -298,8 +298,8 @@ void TForm1::ShowSelection() {
       {&CheckBox4, Selection.SelSideLines},
   };
   for (const auto& [box, flag] : flags) {
-    box->SetChecked(false);
-    if (flag != 0) box->SetChecked(true);
+    box->SetCheckedAndNotify(false);
+    if (flag != 0) box->SetCheckedAndNotify(true);
   }
 }
 
@@ -446,8 +446,8 @@ void TForm1::Timer1Timer() {
   ComboBox2.SetText(values[1]);
   ComboBox3.SetText(values[2]);
   // A box that stays checked is unchecked and checked again: its handler runs twice.
-  CheckBox1.SetChecked(false);
-  if (SafeStrToInt(values[3]) != 0) CheckBox1.SetChecked(true);
+  CheckBox1.SetCheckedAndNotify(false);
+  if (SafeStrToInt(values[3]) != 0) CheckBox1.SetCheckedAndNotify(true);
   ComboBox5.SetItemIndex(SafeStrToInt(values[4]));
 
   Selection.SelCharType = ComboBox1.Text();

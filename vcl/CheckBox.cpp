@@ -11,9 +11,13 @@ bool CheckBox::Checked() const {
 }
 
 void CheckBox::SetChecked(bool checked) {
+  SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::SetCheckedAndNotify(bool checked) {
   if (Checked() == checked) return;
   // BM_SETCHECK notifies nobody, so the state change is announced here.
-  SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SetChecked(checked);
   Raise(OnClick);
 }
 

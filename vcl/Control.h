@@ -12,6 +12,11 @@
 
 namespace k208::vcl {
 
+// A control's events (OnClick, OnChange, OnSelect) run for what the user does. What the
+// program sets runs none of them: SetText, SetItemIndex, SetItems, SetChecked and the
+// other setters change the control in silence. The one setter that does run an event
+// says so in its name: CheckBox::SetCheckedAndNotify runs OnClick when the state changes,
+// as the user's click would. Button::Click() is the user's click and runs OnClick.
 using Event = std::function<void()>;
 
 // Runs fn; an exception it lets out is shown in the error box instead of crossing the
@@ -72,7 +77,7 @@ class Control {
   // box's edit field).
   bool Focused() const;
 
-  // The window text as code page 932; setting it raises no change event.
+  // The window text as code page 932; setting it runs no event.
   std::string Text() const;
   virtual void SetText(std::string_view cp932);
 
