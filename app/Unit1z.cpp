@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -30,10 +29,6 @@ constexpr UINT kBusyInterval = 100000;  // while a tick runs
 // characters (code page 932 gives each at most two bytes), or the next start would take
 // the file for damage.
 constexpr int kMaxTypedCharacters = static_cast<int>(kMaxLineBytes / 2);
-
-vcl::Bounds BoundsOf(const layout::ControlSpec& spec) {
-  return {spec.Left, spec.Top, spec.Width, spec.Height};
-}
 
 int32_t Flag(const vcl::CheckBox& box) { return box.Checked() ? 1 : 0; }
 
@@ -88,84 +83,48 @@ PaletteEnvironment PaletteEnvironment::Default() {
   return WithSystemFunctions(std::move(env));
 }
 
+namespace {
+
+// Every row of the layout and the handler of its control's event.
+#define BIND(...) K208_BIND(TForm1, __VA_ARGS__)
+constexpr vcl::Binding<TForm1> kBindings[] = {
+    BIND(Panel1),
+    BIND(Label3),
+    BIND(ComboBox1, ComboBox1Change),
+    BIND(ComboBox2, ComboBox2Change),
+    BIND(Panel2),
+    BIND(Label5),
+    BIND(ComboBox3, ComboBox3Change),
+    BIND(CheckBox1, CheckBox1Click),
+    BIND(Label7),
+    BIND(ComboBox4, ComboBox4Change),
+    BIND(Label1),
+    BIND(ComboBox5, ComboBox5Select),
+    BIND(Label2),
+    BIND(ComboBox6, ComboBox6Change),
+    BIND(CheckBox2, CheckBox2Click),
+    BIND(CheckBox3, CheckBox3Click),
+    BIND(CheckBox4, CheckBox4Click),
+    BIND(Panel3),
+    BIND(Button1, Button1Click),
+    BIND(Button2, Button2Click),
+};
+#undef BIND
+
+}  // namespace
+
 TForm1::TForm1(PaletteEnvironment env)
     : env_(WithSystemFunctions(std::move(env))),
-      dialogLeft_(layout::dialog::kLeft),
-      dialogTop_(layout::dialog::kTop) {
-  const layout::FormSpec& form = layout::kPaletteForm;
-  CreateForm(Wide(text::kTitle), form.Left, form.Top, form.ClientWidth, form.ClientHeight,
-             {.StayOnTop = true, .Color = RGB(255, 255, 255)});
-  BuildControls();
+      dialogLeft_(layout::dialog::kForm.Left),
+      dialogTop_(layout::dialog::kForm.Top) {
+  builder_.Build<layout::kPaletteLayout, kBindings>(*this, layout::kPaletteForm, text::kTitle);
+  for (vcl::ComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox6})
+    box->SetMaxLength(kMaxTypedCharacters);
 
   OnShow = [this] { FormShow(); };
   OnShown = [this] { startLock_.reset(); };
   OnClose = [this] { FormClose(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
-  ComboBox1.OnChange = [this] { ComboBox1Change(); };
-  ComboBox2.OnChange = [this] { ComboBox2Change(); };
-  ComboBox3.OnChange = [this] { ComboBox3Change(); };
-  ComboBox4.OnChange = [this] { ComboBox4Change(); };
-  ComboBox6.OnChange = [this] { ComboBox6Change(); };
-  ComboBox5.OnSelect = [this] { ComboBox5Select(); };
-  CheckBox1.OnClick = [this] { CheckBox1Click(); };
-  CheckBox2.OnClick = [this] { CheckBox2Click(); };
-  CheckBox3.OnClick = [this] { CheckBox3Click(); };
-  CheckBox4.OnClick = [this] { CheckBox4Click(); };
-  Button1.OnClick = [this] { Button1Click(); };
-  Button2.OnClick = [this] { Button2Click(); };
-}
-
-vcl::Control& TForm1::ControlNamed(std::string_view name) {
-  const std::pair<std::string_view, vcl::Control*> controls[] = {
-      {"Panel1", &Panel1},       {"Panel2", &Panel2},       {"Panel3", &Panel3},
-      {"Label1", &Label1},       {"Label2", &Label2},       {"Label3", &Label3},
-      {"Label5", &Label5},       {"Label7", &Label7},       {"ComboBox1", &ComboBox1},
-      {"ComboBox2", &ComboBox2}, {"ComboBox3", &ComboBox3}, {"ComboBox4", &ComboBox4},
-      {"ComboBox5", &ComboBox5}, {"ComboBox6", &ComboBox6}, {"CheckBox1", &CheckBox1},
-      {"CheckBox2", &CheckBox2}, {"CheckBox3", &CheckBox3}, {"CheckBox4", &CheckBox4},
-      {"Button1", &Button1},     {"Button2", &Button2},
-  };
-  for (const auto& [controlName, control] : controls)
-    if (controlName == name) return *control;
-  throw std::logic_error("the palette has no control " + std::string(name));
-}
-
-void TForm1::BuildControls() {
-  using layout::Kind;
-  // Created in table order, which is the keyboard order.
-  for (const layout::ControlSpec& spec : layout::kPaletteLayout) {
-    HWND parent = spec.Parent.empty() ? Handle() : ControlNamed(spec.Parent).Handle();
-    vcl::Control& control = ControlNamed(spec.Name);
-    control.Name = std::string(spec.Name);
-    const vcl::Bounds bounds = BoundsOf(spec);
-    switch (spec.Kind) {
-      case Kind::Panel:
-        dynamic_cast<vcl::Panel&>(control).Create(parent, bounds);
-        break;
-      case Kind::Label:
-        dynamic_cast<vcl::Label&>(control).Create(parent, bounds, spec.Caption);
-        break;
-      case Kind::ComboBox:
-        dynamic_cast<vcl::ComboBox&>(control).Create(parent, bounds);
-        break;
-      case Kind::DropDownList:
-        dynamic_cast<vcl::DropDownList&>(control).Create(parent, bounds);
-        break;
-      case Kind::CheckBox:
-        dynamic_cast<vcl::CheckBox&>(control).Create(parent, bounds, spec.Caption);
-        break;
-      case Kind::Button:
-        dynamic_cast<vcl::Button&>(control).Create(parent, bounds, spec.Caption);
-        break;
-      default:
-        throw std::logic_error("the palette has no control of the kind of " +
-                               std::string(spec.Name));
-    }
-  }
-  for (vcl::ComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox6})
-    box->SetMaxLength(kMaxTypedCharacters);
-  for (std::wstring_view basePoint : layout::kBasePoints) ComboBox5.AddItem(Narrow(basePoint));
-  ComboBox5.SetItemIndex(0);
 }
 
 FileAccess& TForm1::FileSystem() { return env_.Files ? *env_.Files : Files(); }
@@ -357,36 +316,26 @@ void TForm1::StoreChange(const std::function<void()>& store) {
   SaveSettings();
 }
 
-void TForm1::ComboBox1Change() {
-  StoreChange([this] { Selection.SelCharType = ComboBox1.Text(); });
+void TForm1::StoreText(std::string& field, const vcl::ComboBox& box) {
+  StoreChange([&] { field = box.Text(); });
 }
-void TForm1::ComboBox2Change() {
-  StoreChange([this] { Selection.SelText = ComboBox2.Text(); });
+
+void TForm1::StoreFlag(int32_t& field, const vcl::CheckBox& box) {
+  StoreChange([&] { field = Flag(box); });
 }
-void TForm1::ComboBox3Change() {
-  StoreChange([this] { Selection.SelAngle = ComboBox3.Text(); });
-}
-void TForm1::ComboBox4Change() {
-  StoreChange([this] { Selection.SelSpacing = ComboBox4.Text(); });
-}
-void TForm1::ComboBox6Change() {
-  StoreChange([this] { Selection.SelMargin = ComboBox6.Text(); });
-}
+
+void TForm1::ComboBox1Change() { StoreText(Selection.SelCharType, ComboBox1); }
+void TForm1::ComboBox2Change() { StoreText(Selection.SelText, ComboBox2); }
+void TForm1::ComboBox3Change() { StoreText(Selection.SelAngle, ComboBox3); }
+void TForm1::ComboBox4Change() { StoreText(Selection.SelSpacing, ComboBox4); }
+void TForm1::ComboBox6Change() { StoreText(Selection.SelMargin, ComboBox6); }
 void TForm1::ComboBox5Select() {
   StoreChange([this] { Selection.SelBasePoint = ComboBox5.ItemIndex(); });
 }
-void TForm1::CheckBox1Click() {
-  StoreChange([this] { Selection.SelVertical = Flag(CheckBox1); });
-}
-void TForm1::CheckBox2Click() {
-  StoreChange([this] { Selection.SelUnderline = Flag(CheckBox2); });
-}
-void TForm1::CheckBox3Click() {
-  StoreChange([this] { Selection.SelOverline = Flag(CheckBox3); });
-}
-void TForm1::CheckBox4Click() {
-  StoreChange([this] { Selection.SelSideLines = Flag(CheckBox4); });
-}
+void TForm1::CheckBox1Click() { StoreFlag(Selection.SelVertical, CheckBox1); }
+void TForm1::CheckBox2Click() { StoreFlag(Selection.SelUnderline, CheckBox2); }
+void TForm1::CheckBox3Click() { StoreFlag(Selection.SelOverline, CheckBox3); }
+void TForm1::CheckBox4Click() { StoreFlag(Selection.SelSideLines, CheckBox4); }
 
 void TForm1::UseSettingsDialog(TForm2& dialog) {
   if (dialog.Handle()) SetDialog(&dialog);

@@ -14,6 +14,7 @@
 #include "settings/FileAccess.h"
 #include "settings/PresetFile.h"
 #include "settings/Unit2z.h"
+#include "vcl/Builder.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
@@ -119,16 +120,17 @@ class TForm1 : public vcl::Form {
   void Timer1Timer();
 
  private:
-  void BuildControls();
   // The four steps of every change handler: timer off, store, save, timer on.
   void StoreChange(const std::function<void()>& store);
+  void StoreText(std::string& field, const vcl::ComboBox& box);
+  void StoreFlag(int32_t& field, const vcl::CheckBox& box);
   void SaveSettings();
   void ApplyPositions(const ReadPositions& read);
-  vcl::Control& ControlNamed(std::string_view name);
   FileAccess& FileSystem();
   SettingsStore& SharedStore();
 
   PaletteEnvironment env_;
+  vcl::Builder builder_;
   std::shared_ptr<void> startLock_;  // held during the start, until the palette is visible
   // The CAD's sizes that ComboBox1's entries of types 1 … 10 show; unset while they show
   // CharTypeList's own texts, as after a refill.

@@ -104,61 +104,126 @@ std::optional<std::string> SizeField(vcl::Edit& field, double low, double high) 
 
 }  // namespace
 
-#define K208_COMPONENT(name) {#name, &name}
+namespace {
+
+// Every row of the layout that is more than static text, and the handler of its event.
+#define BIND(...) K208_BIND(TForm2, __VA_ARGS__)
+constexpr vcl::Binding<TForm2> kBindings[] = {
+    BIND(PageControl1),
+    BIND(TabSheet1),
+    BIND(TabSheet2),
+    BIND(TabSheet3),
+    BIND(TabSheet4),
+    BIND(TabSheet5),
+    BIND(TabSheet6),
+    // 全般
+    BIND(RadioGroup1),
+    BIND(Edit12),
+    BIND(Edit13),
+    BIND(Button23, Button23Click),
+    BIND(Memo1),
+    // 文字種
+    BIND(ListBox1, ListBox1Click),
+    BIND(Button3, Button3Click),
+    BIND(Button4, Button4Click),
+    BIND(Button5, Button5Click),
+    BIND(Panel2),
+    BIND(ComboBox1),
+    BIND(GroupBox1),
+    BIND(Edit9),
+    BIND(Edit10),
+    BIND(Edit11),
+    BIND(ComboBox2),
+    BIND(ComboBox3),
+    BIND(CheckBox1),
+    BIND(CheckBox2),
+    BIND(Button6, Button6Click),
+    BIND(Button7, Button7Click),
+    // 文字
+    BIND(ListBox2, ListBox2Click),
+    BIND(Button28, Button3Click),
+    BIND(Button29, Button4Click),
+    BIND(Button30, Button5Click),
+    BIND(Panel3),
+    BIND(Edit1),
+    BIND(Button31, Button31Click),
+    BIND(Button32, Button32Click),
+    // 角度
+    BIND(ListBox3, ListBox3Click),
+    BIND(Button8, Button3Click),
+    BIND(Button9, Button4Click),
+    BIND(Button10, Button5Click),
+    BIND(Panel4),
+    BIND(Edit2),
+    BIND(Button11, Button11Click),
+    BIND(Button12, Button12Click),
+    // 行間
+    BIND(ListBox4, ListBox4Click),
+    BIND(Button13, Button3Click),
+    BIND(Button14, Button4Click),
+    BIND(Button15, Button5Click),
+    BIND(Panel5),
+    BIND(Edit3),
+    BIND(Edit4),
+    BIND(Button16, Button16Click),
+    BIND(Button17, Button17Click),
+    // 余白
+    BIND(ListBox5, ListBox5Click),
+    BIND(Button18, Button3Click),
+    BIND(Button19, Button4Click),
+    BIND(Button20, Button5Click),
+    BIND(Panel6),
+    BIND(Edit5),
+    BIND(Edit6),
+    BIND(Edit7),
+    BIND(Edit8),
+    BIND(Button21, Button21Click),
+    BIND(Button22, Button22Click),
+    // the bottom strip
+    BIND(Panel1),
+    BIND(Button1, Button1Click),
+    BIND(Button2, Button2Click),
+};
+#undef BIND
+
+// The five lists' boxes in the store's order: Tag n of a list page's ▲, ▼ and 削除 names
+// the n-th, on the same page.
+struct ListOfPage {
+  std::string_view Name;
+  vcl::ListBox TForm2::*Box;
+};
+#define LIST(box) ListOfPage{#box, &TForm2::box}
+constexpr ListOfPage kLists[] = {LIST(ListBox1), LIST(ListBox2), LIST(ListBox3), LIST(ListBox4),
+                                 LIST(ListBox5)};
+#undef LIST
+static_assert(std::size(kLists) == kPresetListCount);
+
+constexpr vcl::LayoutFault TagFault() {
+  for (const layout::ControlSpec& row : ui::kControls) {
+    if (row.Tag == 0) continue;
+    if (row.Tag < 0 || row.Tag > static_cast<int>(std::size(kLists)))
+      return {"Tag naming no list", row.Name};
+    const std::string_view list = kLists[row.Tag - 1].Name;
+    for (const layout::ControlSpec& other : ui::kControls)
+      if (other.Name == list && other.Parent != row.Parent)
+        return {"Tag naming the list of another page", row.Name};
+  }
+  return {};
+}
+static_assert(vcl::CheckedLayout<TagFault()>::Ok);
+
+}  // namespace
 
 TForm2::TForm2(SettingsStore& store) : store_(store) {
-  components_ = {
-      K208_COMPONENT(PageControl1), K208_COMPONENT(TabSheet1),   K208_COMPONENT(TabSheet2),
-      K208_COMPONENT(TabSheet3),    K208_COMPONENT(TabSheet4),   K208_COMPONENT(TabSheet5),
-      K208_COMPONENT(TabSheet6),    K208_COMPONENT(Panel1),      K208_COMPONENT(Button1),
-      K208_COMPONENT(Button2),      K208_COMPONENT(RadioGroup1), K208_COMPONENT(Edit12),
-      K208_COMPONENT(Edit13),       K208_COMPONENT(Button23),    K208_COMPONENT(Memo1),
-      K208_COMPONENT(ListBox1),     K208_COMPONENT(ListBox2),    K208_COMPONENT(ListBox3),
-      K208_COMPONENT(ListBox4),     K208_COMPONENT(ListBox5),    K208_COMPONENT(Button3),
-      K208_COMPONENT(Button4),      K208_COMPONENT(Button5),     K208_COMPONENT(Button28),
-      K208_COMPONENT(Button29),     K208_COMPONENT(Button30),    K208_COMPONENT(Button8),
-      K208_COMPONENT(Button9),      K208_COMPONENT(Button10),    K208_COMPONENT(Button13),
-      K208_COMPONENT(Button14),     K208_COMPONENT(Button15),    K208_COMPONENT(Button18),
-      K208_COMPONENT(Button19),     K208_COMPONENT(Button20),    K208_COMPONENT(Panel2),
-      K208_COMPONENT(Panel3),       K208_COMPONENT(Panel4),      K208_COMPONENT(Panel5),
-      K208_COMPONENT(Panel6),       K208_COMPONENT(Button6),     K208_COMPONENT(Button7),
-      K208_COMPONENT(Button31),     K208_COMPONENT(Button32),    K208_COMPONENT(Button11),
-      K208_COMPONENT(Button12),     K208_COMPONENT(Button16),    K208_COMPONENT(Button17),
-      K208_COMPONENT(Button21),     K208_COMPONENT(Button22),    K208_COMPONENT(ComboBox1),
-      K208_COMPONENT(ComboBox2),    K208_COMPONENT(ComboBox3),   K208_COMPONENT(GroupBox1),
-      K208_COMPONENT(Edit9),        K208_COMPONENT(Edit10),      K208_COMPONENT(Edit11),
-      K208_COMPONENT(CheckBox1),    K208_COMPONENT(CheckBox2),   K208_COMPONENT(Edit1),
-      K208_COMPONENT(Edit2),        K208_COMPONENT(Edit3),       K208_COMPONENT(Edit4),
-      K208_COMPONENT(Edit5),        K208_COMPONENT(Edit6),       K208_COMPONENT(Edit7),
-      K208_COMPONENT(Edit8),
-  };
   FontFamilies = [] { return PrintableFontFamilies(); };
   ShowError = [this](std::string_view text) { ShowErrorBox(text, Handle()); };
 }
 
-#undef K208_COMPONENT
-
-vcl::Control* TForm2::FindComponent(std::string_view name) const {
-  auto it = components_.find(name);
-  return it == components_.end() ? nullptr : it->second;
-}
-
-template <typename T>
-T& TForm2::Component(std::string_view name) const {
-  auto* control = dynamic_cast<T*>(FindComponent(name));
-  if (!control) throw std::logic_error("dialog layout: no control " + std::string(name));
-  return *control;
-}
+vcl::Control* TForm2::FindComponent(std::string_view name) const { return builder_.Find(name); }
 
 void TForm2::Create(HWND owner) {
-  CreateForm(ui::kCaption, ui::kLeft, ui::kTop, ui::kClientWidth, ui::kClientHeight,
-             vcl::FormStyle{.StayOnTop = false, .Color = RGB(255, 255, 255)}, owner);
-  for (const layout::ControlSpec& spec : ui::kControls) Build(spec);
-
-  for (std::wstring_view type : ui::kCharTypes) ComboBox1.AddItem(Narrow(type));
-  ComboBox1.SetItemIndex(0);
-  RadioGroup1.SetItemIndex(0);
-
+  builder_.Build<ui::kControls, kBindings>(*this, ui::kForm, text::kTitle, owner,
+                                           [this](vcl::Event body) { return Reported(body); });
   OpenDialog1.FilterName = ui::kEditorFilterName;
   OpenDialog1.FilterPattern = ui::kEditorFilterPattern;
   OpenDialog1.DefaultExt = ui::kEditorDefaultExt;
@@ -167,89 +232,6 @@ void TForm2::Create(HWND owner) {
   CancelButton = &Button2;
   OnShow = Reported([this] { FormShow(); });
   OnClose = Reported([this] { FormClose(); });
-  Button1.OnClick = Reported([this] { Button1Click(); });
-  Button2.OnClick = Reported([this] { Button2Click(); });
-  Button23.OnClick = Reported([this] { Button23Click(); });
-  for (vcl::Button* up : {&Button3, &Button28, &Button8, &Button13, &Button18})
-    up->OnClick = Reported([this, up] { Button3Click(*up); });
-  for (vcl::Button* down : {&Button4, &Button29, &Button9, &Button14, &Button19})
-    down->OnClick = Reported([this, down] { Button4Click(*down); });
-  for (vcl::Button* remove : {&Button5, &Button30, &Button10, &Button15, &Button20})
-    remove->OnClick = Reported([this, remove] { Button5Click(*remove); });
-  ListBox1.OnClick = Reported([this] { ListBox1Click(); });
-  ListBox2.OnClick = Reported([this] { ListBox2Click(); });
-  ListBox3.OnClick = Reported([this] { ListBox3Click(); });
-  ListBox4.OnClick = Reported([this] { ListBox4Click(); });
-  ListBox5.OnClick = Reported([this] { ListBox5Click(); });
-  Button6.OnClick = Reported([this] { Button6Click(); });
-  Button7.OnClick = Reported([this] { Button7Click(); });
-  Button31.OnClick = Reported([this] { Button31Click(); });
-  Button32.OnClick = Reported([this] { Button32Click(); });
-  Button11.OnClick = Reported([this] { Button11Click(); });
-  Button12.OnClick = Reported([this] { Button12Click(); });
-  Button16.OnClick = Reported([this] { Button16Click(); });
-  Button17.OnClick = Reported([this] { Button17Click(); });
-  Button21.OnClick = Reported([this] { Button21Click(); });
-  Button22.OnClick = Reported([this] { Button22Click(); });
-}
-
-void TForm2::Build(const layout::ControlSpec& spec) {
-  using layout::Kind;
-  HWND parent = spec.Parent.empty() ? Handle() : Component<vcl::Control>(spec.Parent).Handle();
-  vcl::Bounds bounds{spec.Left, spec.Top, spec.Width, spec.Height};
-  if (spec.Kind == Kind::Label) {
-    auto& label = *labels_.emplace_back(std::make_unique<vcl::Label>());
-    components_.emplace(spec.Name, &label);
-  }
-  vcl::Control& control = Component<vcl::Control>(spec.Name);
-  control.Name = spec.Name;
-  control.Tag = spec.Tag;
-  switch (spec.Kind) {
-    case Kind::Label:
-      Component<vcl::Label>(spec.Name).Create(parent, bounds, spec.Caption);
-      return;
-    case Kind::Panel:
-      Component<vcl::Panel>(spec.Name).Create(parent, bounds, ui::kPanelColor);
-      return;
-    case Kind::Button:
-      Component<vcl::Button>(spec.Name).Create(parent, bounds, spec.Caption);
-      return;
-    case Kind::CheckBox:
-      Component<vcl::CheckBox>(spec.Name).Create(parent, bounds, spec.Caption);
-      return;
-    case Kind::DropDownList:
-      Component<vcl::DropDownList>(spec.Name).Create(parent, bounds);
-      return;
-    case Kind::Edit:
-      Component<vcl::Edit>(spec.Name).Create(parent, bounds);
-      return;
-    case Kind::Memo:
-      Component<vcl::Memo>(spec.Name).Create(parent, bounds, ui::kHelpText);
-      return;
-    case Kind::ListBox: {
-      auto& list = Component<vcl::ListBox>(spec.Name);
-      list.Create(parent, bounds, &list == &ListBox1);
-      return;
-    }
-    case Kind::PageControl:
-      Component<vcl::PageControl>(spec.Name).Create(parent, bounds);
-      return;
-    case Kind::TabSheet:
-      Component<vcl::PageControl>(spec.Parent)
-          .AddPage(Component<vcl::TabSheet>(spec.Name), spec.Caption);
-      return;
-    case Kind::RadioGroup:
-      Component<vcl::RadioGroup>(spec.Name)
-          .Create(parent, bounds, spec.Caption, {ui::kScreenTypes.begin(), ui::kScreenTypes.end()},
-                  ui::kScreenTypeColumns);
-      return;
-    case Kind::GroupBox:
-      Component<vcl::GroupBox>(spec.Name).Create(parent, bounds, spec.Caption);
-      return;
-    case Kind::ComboBox:
-      break;
-  }
-  throw std::logic_error("dialog layout: unexpected kind of " + std::string(spec.Name));
 }
 
 vcl::Event TForm2::Reported(vcl::Event body) {
@@ -263,7 +245,9 @@ vcl::Event TForm2::Reported(vcl::Event body) {
 }
 
 std::array<vcl::ListBox*, kPresetListCount> TForm2::ListBoxes() {
-  return {&ListBox1, &ListBox2, &ListBox3, &ListBox4, &ListBox5};
+  std::array<vcl::ListBox*, kPresetListCount> boxes{};
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i] = &(this->*kLists[i].Box);
+  return boxes;
 }
 
 // --- opening and closing ---------------------------------------------------------------
@@ -277,10 +261,7 @@ void TForm2::FormShow() {
   Edit13.SetText(store_.EditorPath);
   auto lists = store_.Lists();
   auto boxes = ListBoxes();
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    boxes[i]->SetItems(lists[i]->Entries);
-    if (boxes[i] == &ListBox1) ListBox1.SetHorizontalExtent(ui::kCharTypeListExtent);
-  }
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetItems(lists[i]->Entries);
   ComboBox2.SetItems(ColourItems());
   ComboBox2.SetItemIndex(0);
   ComboBox3.ClearItems();
@@ -336,8 +317,9 @@ void TForm2::Button23Click() {
 
 // --- the list buttons --------------------------------------------------------------------
 
-vcl::ListBox* TForm2::ListOfTag(const vcl::Control& sender) const {
-  return dynamic_cast<vcl::ListBox*>(FindComponent("ListBox" + FormatInteger(sender.Tag)));
+vcl::ListBox* TForm2::ListOfTag(const vcl::Control& sender) {
+  const int tag = sender.Tag;
+  return tag >= 1 && tag <= static_cast<int>(kPresetListCount) ? ListBoxes()[tag - 1] : nullptr;
 }
 
 void TForm2::Button3Click(const vcl::Control& sender) {

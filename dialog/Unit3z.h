@@ -4,22 +4,19 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "resources/Layout.h"
 #include "settings/Unit2z.h"
+#include "vcl/Builder.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
 #include "vcl/Edit.h"
 #include "vcl/Form.h"
 #include "vcl/GroupBox.h"
-#include "vcl/Label.h"
 #include "vcl/ListBox.h"
 #include "vcl/Memo.h"
 #include "vcl/OpenDialog.h"
@@ -126,14 +123,13 @@ class TForm2 : public vcl::Form {
  private:
   using Composer = std::optional<std::string> (TForm2::*)();
 
-  void Build(const layout::ControlSpec& spec);
-  template <typename T>
-  T& Component(std::string_view name) const;
   // Binds a handler so that an error it lets out reaches ShowError.
   vcl::Event Reported(vcl::Event body);
+  // The five lists' boxes in the store's order.
   std::array<vcl::ListBox*, kPresetListCount> ListBoxes();
 
-  vcl::ListBox* ListOfTag(const vcl::Control& sender) const;
+  // The list box that a list button's Tag names, or nullptr.
+  vcl::ListBox* ListOfTag(const vcl::Control& sender);
   void ShowSelected(vcl::ListBox& list, void (TForm2::*show)(std::string_view));
   // The working-copy operations shared by the pages.
   void Append(vcl::ListBox& list, Composer compose);
@@ -149,8 +145,7 @@ class TForm2 : public vcl::Form {
   std::optional<std::string> ReadFields(std::initializer_list<vcl::Edit*> fields, bool needDigit);
 
   SettingsStore& store_;
-  std::map<std::string, vcl::Control*, std::less<>> components_;
-  std::vector<std::unique_ptr<vcl::Label>> labels_;
+  vcl::Builder builder_;
 };
 
 }  // namespace k208

@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog as data: every control with its parent, position and size in
-// pixels within that parent, caption and Tag. Within each parent the rows stand in tab
-// order. The list pages' ▲, ▼ and 削除 carry their list's number (ListBox1 … ListBox5)
+// pixels within that parent, caption, Tag and items. Within each parent the rows stand in
+// tab order. The list pages' ▲, ▼ and 削除 carry their list's number (ListBox1 … ListBox5)
 // as Tag.
 #include <array>
 #include <string_view>
@@ -10,12 +10,57 @@
 
 namespace k208::layout::dialog {
 
-inline constexpr std::wstring_view kCaption = L"[Kelvo] k208：文字の作図";
-inline constexpr int kLeft = 190;
-inline constexpr int kTop = 106;
-inline constexpr int kClientWidth = 338;
-inline constexpr int kClientHeight = 283;
-inline constexpr unsigned long kPanelColor = 0xE8E8E8;  // RGB(232, 232, 232), every panel
+// Light grey panels, RGB(232, 232, 232).
+inline constexpr FormSpec kForm{190, 106, 338, 283, false, 0xE8E8E8};
+
+// RadioGroup1, in two columns: the item index is ScreenType.
+inline constexpr std::array<std::wstring_view, 2> kScreenTypes = {L"横型", L"縦型"};
+
+// ComboBox1: the item index is the type number.
+inline constexpr std::array<std::wstring_view, 11> kCharTypes = {
+    L"任意サイズ", L"文字種 1", L"文字種 2", L"文字種 3", L"文字種 4", L"文字種 5",
+    L"文字種 6",   L"文字種 7", L"文字種 8", L"文字種 9", L"文字種10"};
+
+// The open-file dialog of 参照.
+inline constexpr std::wstring_view kEditorFilterName = L"プログラム(*.exe)";
+inline constexpr std::wstring_view kEditorFilterPattern = L"*.exe";
+inline constexpr std::wstring_view kEditorDefaultExt = L"exe";
+
+// Memo1: 33 lines.
+inline constexpr std::wstring_view kHelpText =
+    L"※各値入力では数式表現は使えません。\r\n"
+    L"\u3000\r\n"
+    L"文字種\r\n"
+    L"\u3000文字種1～10を指定した場合の\r\n"
+    L"\u3000入力した幅・高さ・間隔・色Noは\r\n"
+    L"\u3000外部変形実行時の設定値となりますので\r\n"
+    L"\u3000実際には無効となります。\r\n"
+    L"\u3000フォントは印刷可能フォントを全て表示して\r\n"
+    L"\u3000いますが、Jw_cad では欧文フォントは\r\n"
+    L"\u3000使えませんので御注意下さい。\r\n"
+    L"\u3000また、Jw_cadでは縦字を作図する場合、\r\n"
+    L"\u3000フォント名に「@」の付いているフォントを\r\n"
+    L"\u3000選択する必要はありません。\r\n"
+    L"\u3000但し、Jw_cad での縦字の自動回転・自動移動に\r\n"
+    L"\u3000対応していない文字を利用する場合にのみ\r\n"
+    L"\u3000「@」付のフォントを利用するようにして下さい。\r\n"
+    L"\u3000\r\n"
+    L"角度\r\n"
+    L"\u3000値は［°］入力です。\r\n"
+    L"\u3000度分秒で入力する場合は\r\n"
+    L"\u3000Jw_cad基本機能と同様、\r\n"
+    L"\u3000例：10°20’30”の場合\r\n"
+    L"\u3000\u3000\u300010@@20@30\r\n"
+    L"\u3000又は\r\n"
+    L"\u3000\u3000\u300010**20*30\r\n"
+    L"\u3000のような形式で入力して下さい。\r\n"
+    L"\r\n"
+    L"行間・余白\r\n"
+    L"\u3000図寸mmでの入力となります。\r\n"
+    L"\u3000\r\n"
+    L"※なお、上線・下線・左右線は、\r\n"
+    L"\u3000埋込文字・制御文字・特殊文字・英字の縦字・\r\n"
+    L"\u3000プロポーショナルフォントには対応していません。";
 
 inline constexpr ControlSpec kControls[] = {
     // the page control and its six pages
@@ -27,24 +72,25 @@ inline constexpr ControlSpec kControls[] = {
     {"TabSheet5", Kind::TabSheet, "PageControl1", 0, 0, 0, 0, L"行間(&4)"},
     {"TabSheet6", Kind::TabSheet, "PageControl1", 0, 0, 0, 0, L"余白(&5)"},
     // 全般: general options and the help text
-    {"RadioGroup1", Kind::RadioGroup, "TabSheet1", 8, 8, 137, 37, L"画面タイプ"},
+    {"RadioGroup1", Kind::RadioGroup, "TabSheet1", 8, 8, 137, 37, L"画面タイプ", 0, {kScreenTypes, 2}},
     {"Label1", Kind::Label, "TabSheet1", 152, 16, 72, 14, L"画像横幅："},
     {"Edit12", Kind::Edit, "TabSheet1", 224, 12, 57, 21, L""},
     {"Label2", Kind::Label, "TabSheet1", 282, 16, 44, 14, L"図寸mm"},
     {"Label3", Kind::Label, "TabSheet1", 8, 48, 100, 14, L"外部エディタ："},
     {"Edit13", Kind::Edit, "TabSheet1", 8, 64, 273, 21, L""},
     {"Button23", Kind::Button, "TabSheet1", 280, 64, 41, 21, L"参照"},
-    {"Memo1", Kind::Memo, "TabSheet1", 8, 88, 313, 129, L""},
+    {"Memo1", Kind::Memo, "TabSheet1", 8, 88, 313, 129, kHelpText},
     // 文字種: the list and the character-type editor
     {"Label4", Kind::Label, "TabSheet2", 0, 0, 72, 14, L"データ一覧"},
-    {"ListBox1", Kind::ListBox, "TabSheet2", 0, 16, 137, 185, L""},
+    // only this list scrolls sideways, for its long entries
+    {"ListBox1", Kind::ListBox, "TabSheet2", 0, 16, 137, 185, L"", 0, {.ScrollWidth = 360}},
     {"Button3", Kind::Button, "TabSheet2", 0, 200, 41, 25, L"▲", 1},
     {"Button4", Kind::Button, "TabSheet2", 40, 200, 41, 25, L"▼", 1},
     {"Button5", Kind::Button, "TabSheet2", 80, 200, 57, 25, L"削除", 1},
     {"Label5", Kind::Label, "TabSheet2", 144, 0, 72, 14, L"データ項目"},
     {"Panel2", Kind::Panel, "TabSheet2", 144, 16, 185, 209, L""},
     {"Label6", Kind::Label, "Panel2", 8, 8, 56, 14, L"文字種："},
-    {"ComboBox1", Kind::DropDownList, "Panel2", 64, 4, 113, 21, L""},
+    {"ComboBox1", Kind::DropDownList, "Panel2", 64, 4, 113, 21, L"", 0, {kCharTypes}},
     {"GroupBox1", Kind::GroupBox, "Panel2", 8, 26, 169, 101, L"任意サイズ時"},
     {"Label7", Kind::Label, "GroupBox1", 6, 20, 42, 14, L"幅："},
     {"Edit9", Kind::Edit, "GroupBox1", 48, 16, 65, 21, L""},
@@ -130,57 +176,5 @@ inline constexpr ControlSpec kControls[] = {
     {"Button1", Kind::Button, "Panel1", 8, 2, 89, 25, L"ＯＫ(&Y)"},
     {"Button2", Kind::Button, "Panel1", 112, 2, 121, 25, L"キャンセル(&N)"},
 };
-
-inline constexpr std::array<std::wstring_view, 2> kScreenTypes = {L"横型", L"縦型"};
-inline constexpr int kScreenTypeColumns = 2;
-
-// ComboBox1: the item index is the type number.
-inline constexpr std::array<std::wstring_view, 11> kCharTypes = {
-    L"任意サイズ", L"文字種 1", L"文字種 2", L"文字種 3", L"文字種 4", L"文字種 5",
-    L"文字種 6",   L"文字種 7", L"文字種 8", L"文字種 9", L"文字種10"};
-
-// Only the character-type list scrolls sideways, for its long entries.
-inline constexpr int kCharTypeListExtent = 360;
-
-// The open-file dialog of 参照.
-inline constexpr std::wstring_view kEditorFilterName = L"プログラム(*.exe)";
-inline constexpr std::wstring_view kEditorFilterPattern = L"*.exe";
-inline constexpr std::wstring_view kEditorDefaultExt = L"exe";
-
-// Memo1: 33 lines.
-inline constexpr std::wstring_view kHelpText =
-    L"※各値入力では数式表現は使えません。\r\n"
-    L"\u3000\r\n"
-    L"文字種\r\n"
-    L"\u3000文字種1～10を指定した場合の\r\n"
-    L"\u3000入力した幅・高さ・間隔・色Noは\r\n"
-    L"\u3000外部変形実行時の設定値となりますので\r\n"
-    L"\u3000実際には無効となります。\r\n"
-    L"\u3000フォントは印刷可能フォントを全て表示して\r\n"
-    L"\u3000いますが、Jw_cad では欧文フォントは\r\n"
-    L"\u3000使えませんので御注意下さい。\r\n"
-    L"\u3000また、Jw_cadでは縦字を作図する場合、\r\n"
-    L"\u3000フォント名に「@」の付いているフォントを\r\n"
-    L"\u3000選択する必要はありません。\r\n"
-    L"\u3000但し、Jw_cad での縦字の自動回転・自動移動に\r\n"
-    L"\u3000対応していない文字を利用する場合にのみ\r\n"
-    L"\u3000「@」付のフォントを利用するようにして下さい。\r\n"
-    L"\u3000\r\n"
-    L"角度\r\n"
-    L"\u3000値は［°］入力です。\r\n"
-    L"\u3000度分秒で入力する場合は\r\n"
-    L"\u3000Jw_cad基本機能と同様、\r\n"
-    L"\u3000例：10°20’30”の場合\r\n"
-    L"\u3000\u3000\u300010@@20@30\r\n"
-    L"\u3000又は\r\n"
-    L"\u3000\u3000\u300010**20*30\r\n"
-    L"\u3000のような形式で入力して下さい。\r\n"
-    L"\r\n"
-    L"行間・余白\r\n"
-    L"\u3000図寸mmでの入力となります。\r\n"
-    L"\u3000\r\n"
-    L"※なお、上線・下線・左右線は、\r\n"
-    L"\u3000埋込文字・制御文字・特殊文字・英字の縦字・\r\n"
-    L"\u3000プロポーショナルフォントには対応していません。";
 
 }  // namespace k208::layout::dialog

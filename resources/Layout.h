@@ -1,9 +1,8 @@
 #pragma once
-// A window's layout as data: each control's name, kind, parent, position and size in
-// pixels within its parent, and caption. The windows build themselves from these tables.
+// A window's layout as data: the form's design place and size, and each control's name,
+// kind, parent, position and size in pixels within its parent, and caption. The windows
+// build themselves from these tables (vcl/Builder.h).
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace k208::layout {
@@ -24,6 +23,22 @@ enum class Kind {
   GroupBox,
 };
 
+struct FormSpec {
+  int Left;
+  int Top;
+  int ClientWidth;
+  int ClientHeight;
+  bool StayOnTop;
+  unsigned long PanelColor;  // a COLORREF, every panel of the window
+};
+
+// What a control holds besides its caption, for the kinds that have it.
+struct Content {
+  std::span<const std::wstring_view> Items = {};  // a radio group's or a drop-down list's
+  int Columns = 1;                           // a radio group's
+  int ScrollWidth = 0;  // a list box's pixels to scroll sideways; 0: it does not
+};
+
 struct ControlSpec {
   std::string_view Name;
   Kind Kind;
@@ -32,14 +47,9 @@ struct ControlSpec {
   int Top;
   int Width;
   int Height;
-  std::wstring_view Caption;
+  std::wstring_view Caption;  // a memo's text
   int Tag = 0;
+  Content Content = {};
 };
-
-inline const ControlSpec& Find(std::span<const ControlSpec> table, std::string_view name) {
-  for (const ControlSpec& spec : table)
-    if (spec.Name == name) return spec;
-  throw std::logic_error("no layout entry for " + std::string(name));
-}
 
 }  // namespace k208::layout

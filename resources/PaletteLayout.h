@@ -9,14 +9,13 @@
 
 namespace k208::layout {
 
-struct FormSpec {
-  int Left;
-  int Top;
-  int ClientWidth;
-  int ClientHeight;
-};
+// Above every other window; white panels.
+inline constexpr FormSpec kPaletteForm{196, 102, 421, 151, true, 0xFFFFFF};
 
-inline constexpr FormSpec kPaletteForm{196, 102, 421, 151};
+// ComboBox5's items; the index is SelBasePoint.
+inline constexpr std::array<std::wstring_view, 9> kBasePoints = {
+    L"左下", L"中下", L"右下", L"左中", L"中中", L"右中", L"左上", L"中上", L"右上",
+};
 
 inline constexpr ControlSpec kPaletteLayout[] = {
     {"Panel1", Kind::Panel, "", 0, 0, 417, 43, L""},
@@ -31,7 +30,7 @@ inline constexpr ControlSpec kPaletteLayout[] = {
     {"Label7", Kind::Label, "Panel2", 232, 3, 39, 13, L"行間："},
     {"ComboBox4", Kind::ComboBox, "Panel2", 272, 0, 137, 21, L""},
     {"Label1", Kind::Label, "Panel2", 0, 24, 39, 13, L"基点："},
-    {"ComboBox5", Kind::DropDownList, "Panel2", 42, 20, 63, 21, L""},
+    {"ComboBox5", Kind::DropDownList, "Panel2", 42, 20, 63, 21, L"", 0, {kBasePoints}},
     {"Label2", Kind::Label, "Panel2", 109, 24, 39, 13, L"余白："},
     {"ComboBox6", Kind::ComboBox, "Panel2", 150, 20, 119, 21, L""},
     {"CheckBox2", Kind::CheckBox, "Panel2", 272, 23, 48, 17, L"下線"},
@@ -41,11 +40,6 @@ inline constexpr ControlSpec kPaletteLayout[] = {
     {"Panel3", Kind::Panel, "", 0, 86, 169, 43, L""},
     {"Button1", Kind::Button, "Panel3", 0, 4, 73, 33, L"設定(&S)"},
     {"Button2", Kind::Button, "Panel3", 80, 4, 81, 33, L"閉じる(&X)"},
-};
-
-// ComboBox5's items; the index is SelBasePoint.
-inline constexpr std::array<std::wstring_view, 9> kBasePoints = {
-    L"左下", L"中下", L"右下", L"左中", L"中中", L"右中", L"左上", L"中上", L"右上",
 };
 
 }  // namespace k208::layout

@@ -73,6 +73,7 @@ void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   // The window height of a combo box is its closed height plus the dropped list's.
   Bounds created = bounds;
   created.Height = bounds.Height + kDroppedItems * kItemHeight + 2;
+  ForgetItems();  // made again after a failed build
   CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, created, L"");
   SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, kItemHeight);
   // Wine keeps the font's item height in a list that is not owner-drawn; the dropped
@@ -200,7 +201,7 @@ void ComboBoxBase::SetItemIndex(int index) {
 // ---- ComboBox ----
 
 ComboBox::~ComboBox() {
-  if (edit_ && IsWindow(edit_)) {
+  if (edit_ && IsWindow(edit_) && GetPropW(edit_, kComboProp) == this) {
     SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc_));
     RemovePropW(edit_, kComboProp);
   }

@@ -7,11 +7,15 @@
 
 namespace k208::vcl {
 
-void ListBox::Create(HWND parent, const Bounds& bounds, bool horizontalScroll) {
+void ListBox::Create(HWND parent, const Bounds& bounds, int horizontalExtent) {
   DWORD style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-  if (horizontalScroll) style |= WS_HSCROLL;
+  if (horizontalExtent > 0) style |= WS_HSCROLL;
   CreateChild(parent, L"LISTBOX", style, WS_EX_CLIENTEDGE, bounds, L"");
   SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, kItemHeight);
+  items_.clear();  // made again after a failed build
+  bytes_.clear();
+  horizontalExtent_ = horizontalExtent;
+  ApplyHorizontalExtent();
 }
 
 int ListBox::Count() const { return static_cast<int>(items_.size()); }
@@ -72,6 +76,7 @@ void ListBox::SetItems(const std::vector<std::string>& items) {
   items_.reserve(items.size());
   bytes_.reserve(bytes / sizeof(wchar_t));
   for (const std::string& item : items) AddItem(item);
+  ApplyHorizontalExtent();
 }
 
 int ListBox::ItemIndex() const {
@@ -84,8 +89,9 @@ void ListBox::SetItemIndex(int index) {
   SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void ListBox::SetHorizontalExtent(int pixels) {
-  SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels), 0);
+void ListBox::ApplyHorizontalExtent() {
+  if (horizontalExtent_ > 0)
+    SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(horizontalExtent_), 0);
 }
 
 void ListBox::HandleCommand(WORD code) {

@@ -15,8 +15,9 @@ class ListBox : public Control {
  public:
   static constexpr int kItemHeight = 13;
 
-  // horizontalScroll reserves the horizontal scroll bar that SetHorizontalExtent uses.
-  void Create(HWND parent, const Bounds& bounds, bool horizontalScroll = false);
+  // With a horizontal extent (pixels the items can be scrolled across) the box has a
+  // horizontal scroll bar; the extent outlasts every refill.
+  void Create(HWND parent, const Bounds& bounds, int horizontalExtent = 0);
 
   int Count() const;
   // The bytes the item was given; empty outside the list.
@@ -35,15 +36,15 @@ class ListBox : public Control {
   // Runs no handler; −1 (or any index outside the list) selects nothing.
   void SetItemIndex(int index);
 
-  // The width in pixels that the items can be scrolled across.
-  void SetHorizontalExtent(int pixels);
-
   // The user changed the selection, by mouse or keyboard; the program's changes run
   // nothing.
   Event OnClick;
   void HandleCommand(WORD code) override;
 
  private:
+  void ApplyHorizontalExtent();
+  int horizontalExtent_ = 0;
+
   // Where an item's bytes stand in bytes_.
   struct Span {
     size_t At = 0;

@@ -41,7 +41,11 @@ void PageControl::Create(HWND parent, const Bounds& bounds) {
   }();
   (void)initialised;
   CreateChild(parent, WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, bounds, L"");
-  livePageControls.push_back(this);
+  // Made again after a failed build: the pages come anew.
+  pages_.clear();
+  mnemonics_.clear();
+  if (std::find(livePageControls.begin(), livePageControls.end(), this) == livePageControls.end())
+    livePageControls.push_back(this);
   if (!keyHook)
     keyHook = SetWindowsHookExW(WH_GETMESSAGE, &PageControl::KeyHook, nullptr,
                                 GetCurrentThreadId());

@@ -9,6 +9,7 @@ namespace k208::vcl {
 void RadioGroup::Create(HWND parent, const Bounds& bounds, std::wstring_view caption,
                         const std::vector<std::wstring_view>& items, int columns) {
   GroupBox::Create(parent, bounds, caption);
+  buttons_.clear();  // made again after a failed build
   columns = std::max(columns, 1);
   int count = static_cast<int>(items.size());
   int rows = std::max((count + columns - 1) / columns, 1);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,16 @@
 #include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
+#include "tests/app/ControlsOf.h"
 #include "tests/support/FaultyFiles.h"
+#include "tests/support/RefusedWindows.h"
 #include "tests/support/Sjis.h"
 #include "tests/support/TempFolder.h"
 
 namespace k208 {
 namespace {
 
+using test::ControlsOf;
 using test::Sjis;
 
 constexpr double kStart = 45000.5;  // the clock at start-up; a file's "45000.5" equals it
@@ -68,21 +72,6 @@ std::pair<DWORD, DWORD> EditSelection(const vcl::ComboBox& box) {
   SendMessageW(box.EditHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   return {start, end};
-}
-
-// The controls of this layer under root, by name.
-std::map<std::string, vcl::Control*> ControlsOf(HWND root) {
-  std::map<std::string, vcl::Control*> controls;
-  EnumChildWindows(
-      root,
-      [](HWND child, LPARAM param) -> BOOL {
-        if (vcl::Control* control = vcl::Control::FromHandle(child))
-          (*reinterpret_cast<std::map<std::string, vcl::Control*>*>(param))[control->Name] =
-              control;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&controls));
-  return controls;
 }
 
 void PutOnClipboard(HWND owner, std::wstring_view text) {
@@ -839,6 +828,44 @@ TEST_F(PaletteTest, TheDialogOpensOnTheScreenWhereverItsPositionWas) {
             PresetLoad::Read);
   EXPECT_EQ(read[2], work.left - 20);
   EXPECT_EQ(read[3], work.top + 50);
+}
+
+// The system has no window to give while the dialog is made at its first opening: the
+// click ends in the error (the error box, through the button's event), polling goes on,
+// and the next opening makes the dialog whole rather than showing what was made of it.
+TEST_F(PaletteTest, ADialogThatCouldNotBeMadeIsMadeWholeAtTheNextOpening) {
+  TForm1& form = Start(false);
+  TForm2 dialog(store_);
+  dialog.FontFamilies = [] { return std::vector<std::string>{std::string(text::kDefaultFont)}; };
+  form.UseSettingsDialog(dialog);
+  {
+    test::RefusedWindows refused([](const std::wstring&, const std::wstring& caption) {
+      return caption == L"キャンセル(&N)";
+    });
+    // Closes a dialog that opens all the same, so that the click returns.
+    static TForm2* opened = nullptr;
+    opened = &dialog;
+    const UINT_PTR closer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      if (opened->Handle()) PostMessageW(opened->Handle(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_THROW(form.Button1Click(), std::runtime_error);
+    KillTimer(nullptr, closer);
+    EXPECT_EQ(refused.Refused(), 1);
+  }
+  // A dialog that opened half made could not be closed by its キャンセル below.
+  ASSERT_EQ(dialog.Handle(), nullptr);
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(form.Timer1.Interval(), 1000u);
+
+  const RECT shown = OpenedDialogRect(form, dialog);
+  EXPECT_EQ(shown.right - shown.left, dialog.OuterWidth());
+  EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), form.Handle());
+  EXPECT_EQ(dialog.PageControl1.PageCount(), 6);
+  EXPECT_EQ(dialog.RadioGroup1.ItemCount(), 2);
+  EXPECT_EQ(dialog.ComboBox1.ItemCount(), 11);
+  EXPECT_NE(dialog.Button2.Handle(), nullptr);
+  EXPECT_FALSE(dialog.Accepted);
 }
 
 // After ＯＫ the column is narrower than the row: a palette that stood mostly off the

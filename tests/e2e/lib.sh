@@ -256,11 +256,12 @@ palette_control_found() {
 }
 
 # The dialog's controls by name, placed from resources/DialogLayout.h: NAME PARENT LEFT TOP
-# WIDTH HEIGHT CAPTION, one a line (PARENT - for the dialog itself).
+# WIDTH HEIGHT CAPTION, one a line (PARENT - for the dialog itself; no CAPTION where the
+# row names its text by a constant, as the help text's does).
 e2e_dialog_layout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/resources/DialogLayout.h
 dialog_layout_rows() {
   sed -n -e 's/^\( *{"[A-Za-z0-9]*", Kind::[A-Za-z]*, \)""/\1"-"/' \
-    -e 's/^ *{"\([A-Za-z0-9]*\)", Kind::[A-Za-z]*, "\([A-Za-z0-9-]*\)", \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), L"\([^"]*\)".*/\1 \2 \3 \4 \5 \6 \7/p' \
+    -e 's/^ *{"\([A-Za-z0-9]*\)", Kind::[A-Za-z]*, "\([A-Za-z0-9-]*\)", \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), \(L"\([^"]*\)"\|[A-Za-z]*\).*/\1 \2 \3 \4 \5 \6 \8/p' \
     "$e2e_dialog_layout"
 }
 

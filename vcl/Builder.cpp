@@ -1,0 +1,109 @@
+#include "vcl/Builder.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/Cp932.h"
+
+namespace k208::vcl {
+
+Control* Builder::Find(std::string_view name) const {
+  for (const Built& built : built_)
+    if (built.Row->Name == name) return built.Made;
+  return nullptr;
+}
+
+void Builder::BuildWindow(Form& form, const layout::FormSpec& spec,
+                          std::span<const layout::ControlSpec> rows,
+                          std::span<Control* const> members, std::string_view caption,
+                          HWND owner) {
+  spec_ = spec;
+  built_.clear();
+  labels_.clear();
+  try {
+    form.CreateForm(Wide(caption), spec.Left, spec.Top, spec.ClientWidth, spec.ClientHeight,
+                    {.StayOnTop = spec.StayOnTop}, owner);
+    for (size_t i = 0; i < rows.size(); ++i) BuildRow(form, rows[i], members[i]);
+  } catch (...) {
+    // Children before their parents, so each control lets go of a window still there.
+    for (auto built = built_.rbegin(); built != built_.rend(); ++built)
+      built->Made->DestroyHandle();
+    form.DestroyHandle();
+    built_.clear();
+    labels_.clear();
+    throw;
+  }
+}
+
+Bounds Builder::Place(const layout::ControlSpec& row) const {
+  return {row.Left, row.Top, row.Width, row.Height};
+}
+
+void Builder::BuildRow(Form& form, const layout::ControlSpec& row, Control* member) {
+  using layout::Kind;
+  Control* parentControl = row.Parent.empty() ? &form : Find(row.Parent);
+  if (!parentControl) throw std::logic_error("layout: no parent for " + std::string(row.Name));
+  const HWND parent = parentControl->Handle();
+  Control& control = member ? *member : *labels_.emplace_back(std::make_unique<Label>());
+  control.Name = std::string(row.Name);
+  control.Tag = row.Tag;
+  // Counted before it is made: a control made only in part is undone too.
+  built_.push_back({&row, &control});
+  const Bounds bounds = Place(row);
+  const std::span<const std::wstring_view> items = row.Content.Items;
+  // The bindings' kinds are checked against the rows' when the window compiles.
+  switch (row.Kind) {
+    case Kind::Panel:
+      static_cast<Panel&>(control).Create(parent, bounds, spec_.PanelColor);
+      return;
+    case Kind::Label:
+      static_cast<Label&>(control).Create(parent, bounds, row.Caption);
+      return;
+    case Kind::Button:
+      static_cast<Button&>(control).Create(parent, bounds, row.Caption);
+      return;
+    case Kind::CheckBox:
+      static_cast<CheckBox&>(control).Create(parent, bounds, row.Caption);
+      return;
+    case Kind::ComboBox:
+      static_cast<ComboBox&>(control).Create(parent, bounds);
+      return;
+    case Kind::DropDownList: {
+      auto& list = static_cast<DropDownList&>(control);
+      list.Create(parent, bounds);
+      if (items.empty()) return;
+      for (std::wstring_view item : items) list.AddItem(Narrow(item));
+      list.SetItemIndex(0);
+      return;
+    }
+    case Kind::Edit:
+      static_cast<Edit&>(control).Create(parent, bounds);
+      return;
+    case Kind::Memo:
+      static_cast<Memo&>(control).Create(parent, bounds, row.Caption);
+      return;
+    case Kind::ListBox:
+      static_cast<ListBox&>(control).Create(parent, bounds, row.Content.ScrollWidth);
+      return;
+    case Kind::PageControl:
+      static_cast<PageControl&>(control).Create(parent, bounds);
+      return;
+    case Kind::TabSheet:
+      static_cast<PageControl&>(*parentControl)
+          .AddPage(static_cast<TabSheet&>(control), row.Caption);
+      return;
+    case Kind::RadioGroup: {
+      auto& group = static_cast<RadioGroup&>(control);
+      group.Create(parent, bounds, row.Caption, {items.begin(), items.end()},
+                   row.Content.Columns);
+      group.SetItemIndex(0);
+      return;
+    }
+    case Kind::GroupBox:
+      static_cast<GroupBox&>(control).Create(parent, bounds, row.Caption);
+      return;
+  }
+  throw std::logic_error("layout: no kind for " + std::string(row.Name));
+}
+
+}  // namespace k208::vcl
