@@ -16,16 +16,10 @@ constexpr wchar_t kComboProp[] = L"k208.vcl.ComboBox";
 
 bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
-std::wstring WithoutLineBreaks(std::wstring text) {
-  std::erase_if(text, IsLineBreak);
-  return text;
-}
-
-std::wstring WindowTextOf(HWND hwnd) {
-  int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(std::max(got, 0)));
+// UTF-16 or code page 932: CR and LF are never part of a double-byte character.
+template <class Text>
+Text WithoutLineBreaks(Text text) {
+  std::erase_if(text, [](auto c) { return c == '\r' || c == '\n'; });
   return text;
 }
 
@@ -120,7 +114,12 @@ std::wstring ComboBoxBase::ItemWide(int index) const {
   return std::wstring(ItemView(static_cast<size_t>(index)));
 }
 
-std::string ComboBoxBase::Item(int index) const { return Narrow(ItemWide(index)); }
+std::string ComboBoxBase::Item(int index) const {
+  if (index < 0 || index >= ItemCount()) return {};
+  return std::string(bytes_.At(static_cast<size_t>(index)));
+}
+
+void ComboBoxBase::ShowsItem(int index) { ShowsBytes(Item(index)); }
 
 int ComboBoxBase::FirstBeginningWith(const std::wstring& text) const {
   const wchar_t* upper = UpperCaseTable();
@@ -148,12 +147,14 @@ void ComboBoxBase::AddItem(std::string_view item) {
     texts_.resize(start);
   } else {
     starts_.push_back(start);
+    bytes_.Append(item);
   }
 }
 
 void ComboBoxBase::ForgetItems() {
   texts_.clear();
   starts_.clear();
+  bytes_.Clear();
 }
 
 void ComboBoxBase::ClearItems() {
@@ -180,6 +181,7 @@ void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
   for (const std::string& item : items) units += item.size() + 1;
   texts_.reserve(units);
   starts_.reserve(items.size());
+  bytes_.Reserve(items.size(), units - items.size());
   SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(units * sizeof(wchar_t)));
   for (const std::string& item : items) AddItem(item);
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
@@ -195,6 +197,7 @@ void ComboBoxBase::SetItemIndex(int index) {
   Silence silence(*this);
   if (index < 0 || index >= ItemCount()) index = -1;
   SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ShowsItem(index);
   TextSetByProgram();
 }
 
@@ -278,10 +281,13 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       Guarded([self] { self->Paste(); });
       return 0;
     case WM_SETTEXT: {
+      if (self->Silenced()) return self->CallEdit(msg, wParam, lParam);
       // Not ours: the box shows a list item it matched, as when a mouse-dropped list
       // closes; no notification follows that.
+      const std::wstring before = WindowTextOf(hwnd);
       LRESULT result = self->CallEdit(msg, wParam, lParam);
-      if (!self->Silenced()) self->PostCheckText();
+      Guarded([self, &before] { self->TextSetByBox(before); });
+      self->PostCheckText();
       return result;
     }
     default:
@@ -321,6 +327,7 @@ void ComboBox::HandleCommand(WORD code) {
       int index = ItemIndex();
       if (index >= 0) {
         SetEditTextSilently(WithoutLineBreaks(ItemWide(index)));
+        ShowsBytes(WithoutLineBreaks(Item(index)));
         SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
       }
       ReportChange();
@@ -371,7 +378,15 @@ void ComboBox::Complete(const std::wstring& typed) {
   const int found = FirstBeginningWith(typed);
   if (found < 0) return;
   SetEditTextSilently(WithoutLineBreaks(ItemWide(found)));
+  ShowsBytes(WithoutLineBreaks(Item(found)));
   SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
+}
+
+void ComboBox::TextSetByBox(const std::wstring& before) {
+  const std::wstring now = WindowTextOf(edit_);
+  if (now == before) return;  // shown as it was: its bytes stay what they were
+  const int index = ItemIndex();
+  if (index >= 0 && ItemWide(index) == now) ShowsItem(index);
 }
 
 // ---- DropDownList ----
@@ -381,7 +396,9 @@ void DropDownList::Create(HWND parent, const Bounds& bounds) {
 }
 
 void DropDownList::HandleCommand(WORD code) {
-  if (code == CBN_SELCHANGE && !Silenced()) Raise(OnSelect);
+  if (code != CBN_SELCHANGE || Silenced()) return;
+  ShowsItem(ItemIndex());
+  Raise(OnSelect);
 }
 
 }  // namespace k208::vcl

@@ -1,5 +1,6 @@
 #pragma once
-// Combo boxes. Items and texts are code page 932.
+// Combo boxes. Items and texts are code page 932; an item's bytes are kept as given, and
+// a text the box shows of an item (chosen, completed) is handed back as those bytes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,15 @@ class ComboBoxBase : public Control {
   static constexpr int kDroppedItems = 8;   // items a dropped list shows at once
 
   int ItemCount() const;
-  std::string Item(int index) const;  // "" outside the list
+  std::string Item(int index) const;  // the bytes it was given; "" outside the list
   void AddItem(std::string_view item);
   // Empties the list; an editable box keeps its shown text.
   void ClearItems();
   // Empties the list and fills it anew; the shown text stays (editable box).
   void SetItems(const std::vector<std::string>& items);
   int ItemIndex() const;  // −1 when no item is selected
-  // Runs no handler; an index outside the list leaves no item selected.
+  // Runs no handler; an index outside the list leaves no item selected. The text is then
+  // the item's bytes.
   void SetItemIndex(int index);
 
  protected:
@@ -30,6 +32,8 @@ class ComboBoxBase : public Control {
   // kDroppedItems items of kItemHeight pixels.
   void CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
   std::wstring ItemWide(int index) const;
+  // After the box showed item index (or nothing, −1): its text is the item's bytes.
+  void ShowsItem(int index);
   // The first item in list order that begins with text, letter case ignored, or −1.
   int FirstBeginningWith(const std::wstring& text) const;
   bool Editable() const;
@@ -61,6 +65,7 @@ class ComboBoxBase : public Control {
   // item ended by a NUL, so a list of tens of thousands costs no allocation per item.
   std::wstring texts_;
   std::vector<size_t> starts_;  // where each item begins in texts_
+  ItemBytes bytes_;             // each item's bytes as given
 };
 
 // An editable combo box. OnChange runs at every change of the text by the user: a
@@ -92,6 +97,8 @@ class ComboBox : public ComboBoxBase {
   void Paste();
   void EditChanged();
   void Complete(const std::wstring& typed);
+  // After the box set the edit's text itself (before: the text until then).
+  void TextSetByBox(const std::wstring& before);
   void SetEditTextSilently(const std::wstring& text);
   // OnChange with the text as it is now, which becomes the text last reported.
   void ReportChange();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <exception>
 #include <stdexcept>
@@ -123,6 +124,7 @@ void Control::CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyl
 void Control::CreateWindowAs(const wchar_t* className, DWORD style, DWORD exStyle,
                              const Bounds& bounds, std::wstring_view text, HWND parent,
                              HMENU id) {
+  given_ = {};  // made again after a failed build
   std::wstring caption(text);
   // This object rides along as the creation parameter, for a class that binds it at
   // WM_NCCREATE.
@@ -158,17 +160,24 @@ bool Control::Focused() const {
   return focus && (focus == hwnd_ || IsChild(hwnd_, focus));
 }
 
-std::string Control::Text() const {
-  int length = GetWindowTextLengthW(hwnd_);
+std::wstring WindowTextOf(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(hwnd_, text.data(), length + 1);
-  text.resize(static_cast<size_t>(got));
-  return Narrow(text);
+  int got = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(got, 0)));
+  return text;
 }
+
+std::string Control::Text() const { return given_.For(WindowTextOf(hwnd_)); }
 
 void Control::SetText(std::string_view cp932) {
   SetWindowTextW(hwnd_, Wide(cp932).c_str());
+  ShowsBytes(cp932);
 }
+
+// What the window shows is read back rather than assumed: it holds a text up to its first
+// NUL, and a control may take less than it was given.
+void Control::ShowsBytes(std::string_view cp932) { given_.Give(cp932, WindowTextOf(hwnd_)); }
 
 Container::~Container() {
   if (brush_) DeleteObject(brush_);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "vcl/TextBytes.h"
+
 namespace k208::vcl {
 
 // A control's events (OnClick, OnChange, OnSelect) run for what the user does. What the
@@ -37,6 +39,9 @@ struct Bounds {
 wchar_t MnemonicOf(std::wstring_view caption);
 // A character of a WM_SYSCHAR as MnemonicOf gives it.
 wchar_t MnemonicKey(WPARAM character);
+
+// A window's whole text.
+std::wstring WindowTextOf(HWND hwnd);
 
 // "ＭＳ ゴシック", 13 pixels, Shift-JIS: the font of both windows.
 HFONT WindowFont();
@@ -77,7 +82,9 @@ class Control {
   // box's edit field).
   bool Focused() const;
 
-  // The window text as code page 932; setting it runs no event.
+  // The window text as code page 932; setting it runs no event. A text set is
+  // given back as the very bytes set for as long as the window shows it unchanged; once
+  // the user changed it, only what changed is converted from what the window shows.
   std::string Text() const;
   virtual void SetText(std::string_view cp932);
 
@@ -105,6 +112,9 @@ class Control {
                       const Bounds& bounds, std::wstring_view text);
   // Links a window to this object.
   void Attach(HWND hwnd);
+  // After the control itself showed a text of bytes (a list item it chose): Text gives
+  // them back for as long as it shows that.
+  void ShowsBytes(std::string_view cp932);
 
   HWND hwnd_ = nullptr;
   int id_ = 0;
@@ -112,6 +122,8 @@ class Control {
  private:
   void CreateWindowAs(const wchar_t* className, DWORD style, DWORD exStyle, const Bounds& bounds,
                       std::wstring_view text, HWND parent, HMENU id);
+
+  GivenText given_;
 };
 
 // A window whose children are controls of this layer: it routes their notifications

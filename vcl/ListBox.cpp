@@ -1,8 +1,5 @@
 #include "vcl/ListBox.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "platform/Cp932.h"
 
 namespace k208::vcl {
@@ -12,24 +9,22 @@ void ListBox::Create(HWND parent, const Bounds& bounds, int horizontalExtent) {
   if (horizontalExtent > 0) style |= WS_HSCROLL;
   CreateChild(parent, L"LISTBOX", style, WS_EX_CLIENTEDGE, bounds, L"");
   SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, kItemHeight);
-  items_.clear();  // made again after a failed build
-  bytes_.clear();
+  items_.Clear();  // made again after a failed build
   horizontalExtent_ = horizontalExtent;
   ApplyHorizontalExtent();
 }
 
-int ListBox::Count() const { return static_cast<int>(items_.size()); }
+int ListBox::Count() const { return static_cast<int>(items_.Count()); }
 
 std::string ListBox::Item(int index) const {
   if (index < 0 || index >= Count()) return {};
-  const Span& span = items_[static_cast<size_t>(index)];
-  return bytes_.substr(span.At, span.Size);
+  return std::string(items_.At(static_cast<size_t>(index)));
 }
 
 std::vector<std::string> ListBox::Items() const {
   std::vector<std::string> items;
-  items.reserve(items_.size());
-  for (const Span& span : items_) items.push_back(bytes_.substr(span.At, span.Size));
+  items.reserve(items_.Count());
+  for (size_t i = 0; i < items_.Count(); ++i) items.emplace_back(items_.At(i));
   return items;
 }
 
@@ -41,15 +36,13 @@ void ListBox::InsertItem(int index, std::string_view item) {
       SendMessageW(hwnd_, LB_INSERTSTRING, static_cast<WPARAM>(index),
                    reinterpret_cast<LPARAM>(Wide(item).c_str()));
   if (at < 0) return;  // LB_ERR, LB_ERRSPACE: the control took nothing
-  const ptrdiff_t where = std::min<ptrdiff_t>(at, Count());
-  items_.insert(items_.begin() + where, Span{bytes_.size(), item.size()});
-  bytes_.append(item);
+  items_.Insert(static_cast<size_t>(at), item);
 }
 
 void ListBox::DeleteItem(int index) {
   if (index < 0 || index >= Count()) return;
   if (SendMessageW(hwnd_, LB_DELETESTRING, static_cast<WPARAM>(index), 0) == LB_ERR) return;
-  items_.erase(items_.begin() + index);
+  items_.Erase(static_cast<size_t>(index));
 }
 
 void ListBox::SetItem(int index, std::string_view item) {
@@ -63,8 +56,7 @@ void ListBox::SetItem(int index, std::string_view item) {
 
 void ListBox::ClearItems() {
   SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
-  items_.clear();
-  bytes_.clear();
+  items_.Clear();
 }
 
 void ListBox::SetItems(const std::vector<std::string>& items) {
@@ -73,8 +65,7 @@ void ListBox::SetItems(const std::vector<std::string>& items) {
   size_t bytes = 0;
   for (const std::string& item : items) bytes += (item.size() + 1) * sizeof(wchar_t);
   SendMessageW(hwnd_, LB_INITSTORAGE, items.size(), static_cast<LPARAM>(bytes));
-  items_.reserve(items.size());
-  bytes_.reserve(bytes / sizeof(wchar_t));
+  items_.Reserve(items.size(), bytes / sizeof(wchar_t));
   for (const std::string& item : items) AddItem(item);
   ApplyHorizontalExtent();
 }

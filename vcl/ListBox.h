@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vcl/Control.h"
+#include "vcl/TextBytes.h"
 
 namespace k208::vcl {
 
@@ -45,16 +46,7 @@ class ListBox : public Control {
   void ApplyHorizontalExtent();
   int horizontalExtent_ = 0;
 
-  // Where an item's bytes stand in bytes_.
-  struct Span {
-    size_t At = 0;
-    size_t Size = 0;
-  };
-  // Every item's bytes one after another, in one block: a list of tens of thousands of
-  // items is filled without an allocation per item. A replaced or deleted item leaves its
-  // bytes behind until the list is emptied.
-  std::string bytes_;
-  std::vector<Span> items_;  // in display order, as the control holds them
+  ItemBytes items_;  // in display order, as the control holds them
 };
 
 }  // namespace k208::vcl

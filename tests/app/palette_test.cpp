@@ -114,6 +114,18 @@ class PaletteTest : public ::testing::Test {
     return *form_;
   }
 
+  // Starts with the character types in k208z.dat and k208.dat's SelCharType shown.
+  TForm1& StartShowingCharType(const std::vector<std::string>& charTypes,
+                               const std::string& shown) {
+    SettingsStore presets;
+    presets.CharTypeList.Entries = charTypes;
+    WritePresets(presets);
+    CurrentSelection loaded = Defaults();
+    loaded.SelCharType = shown;
+    WriteSettings(loaded);
+    return Start();
+  }
+
   int Writes() const { return files_.Calls.CreateTemp; }
 
   CurrentSelection Saved() {
@@ -439,6 +451,114 @@ TEST_F(PaletteTest, ALoadedTextLongerThanTypingMayMakeIsShownWholeAndCanBeShorte
   EXPECT_TRUE(Saved().SelText == std::string(kMaxLineBytes - 1, 'x'));
 }
 
+// Texts whose bytes a way through UTF-16 would change: an NEC-selected IBM extension
+// (0xED40, twin 0xFA5C), an NEC special character (0x8790, twin 0x81E0), a lead byte
+// before a byte that is no trail byte.
+constexpr char kNecIbm[] = "\xED\x40";
+constexpr char kNecSpecial[] = "\x87\x90";
+constexpr char kNoTrail[] = "\x81\x20";
+
+// What the program put into a box stays its bytes while the box shows it; an edit
+// converts what it changed, and the text before and after the change keeps its bytes.
+TEST_F(PaletteTest, AnEditConvertsOnlyWhatItChanged) {
+  using namespace std::string_literals;
+  const std::string given = kNecIbm + "-"s + kNecSpecial + "-" + kNoTrail;  // 5 characters
+  struct Message {
+    UINT Msg;
+    WPARAM W = 0;
+    LPARAM L = 0;
+  };
+  const auto caret = [](int from, int to) {
+    return Message{EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to)};
+  };
+  const Message del{WM_KEYDOWN, VK_DELETE};
+  struct Case {
+    const char* What;
+    std::string Given;
+    std::vector<Message> Messages;
+    std::string Saved;
+  } cases[] = {
+      {"typed at the end", given, {caret(5, 5), {WM_CHAR, 'x'}}, given + "x"},
+      {"typed and taken back", given, {caret(5, 5), {WM_CHAR, 'x'}, {WM_CHAR, '\b'}}, given},
+      {"typed at the start", given, {caret(0, 0), {WM_CHAR, 'x'}}, "x" + given},
+      {"typed inside",
+       given,
+       {caret(2, 2), {WM_CHAR, 'x'}},
+       kNecIbm + "-x"s + kNecSpecial + "-" + kNoTrail},
+      {"one character deleted", given, {caret(2, 3), del}, kNecIbm + "--"s + kNoTrail},
+      {"replaced by its own look-alike typed", given, {caret(2, 3), {WM_CHAR, 0x2252}}, given},
+      {"all replaced", given, {caret(0, -1), {WM_CHAR, 'y'}}, "y"},
+      {"typed after a NUL cut what is shown", "a\0b"s, {caret(1, 1), {WM_CHAR, 'c'}}, "ac"},
+      {"a NUL kept while nothing changed", "a\0b"s, {caret(1, 1), {WM_CHAR, 'c'}, {WM_CHAR, '\b'}},
+       "a\0b"s},
+  };
+  TForm1& form = Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    form.ComboBox2.SetText(c.Given);
+    for (const Message& m : c.Messages) SendMessageW(form.ComboBox2.EditHandle(), m.Msg, m.W, m.L);
+    EXPECT_EQ(form.Selection.SelText, c.Saved);
+    EXPECT_EQ(Saved().SelText, c.Saved);
+  }
+}
+
+// The entry shown is rebuilt with the CAD's sizes from its bytes, so its font keeps them,
+// and a character typed after it changes nothing else.
+TEST_F(PaletteTest, RefreshCharTypeCaptionsKeepsTheBytesOfTheShownEntry) {
+  const std::string font = kNecIbm + std::string("\\") + kNecSpecial + kNoTrail;
+  const std::string entry = "[3],W=2,H=2,D=0,(1),\"" + font + "\",-,-";
+  const std::string refreshed = "[3],W=5,H=5,D=0.5,(3),\"" + font + "\",-,-";
+  TForm1& form = StartShowingCharType({entry}, entry);
+  EXPECT_EQ(form.ComboBox1.Text(), entry);
+  form.Feedback.CharTypeSizes[3] = kType3Sizes;
+
+  form.RefreshCharTypeCaptions();
+  EXPECT_EQ(form.ComboBox1.Item(1), refreshed);
+  EXPECT_EQ(form.ComboBox1.Text(), refreshed);
+  SendMessageW(form.ComboBox1.EditHandle(), EM_SETSEL, 1000, 1000);
+  Type(form.ComboBox1, L"x");
+  EXPECT_EQ(Saved().SelCharType, refreshed + "x");
+  Choose(form.ComboBox1, 1);
+  EXPECT_EQ(Saved().SelCharType, refreshed);
+}
+
+// Every way of taking an entry from the list (a choice, an arrow key on the closed box,
+// completion of a first letter) hands on the entry's bytes as k208z.dat holds them.
+TEST_F(PaletteTest, AnEntryTakenFromTheListIsSavedWithItsBytes) {
+  using namespace std::string_literals;
+  const std::vector<std::string> entries = {"a"s + kNecIbm + "\\a", "b"s + kNecSpecial + "=2",
+                                            "c"s + kNoTrail + "c"};
+  SettingsStore presets;
+  presets.TextList.Entries = entries;
+  WritePresets(presets);
+  TForm1& form = Start();
+  struct Way {
+    const char* What;
+    std::function<void(vcl::ComboBox&, int entry)> Take;
+  } ways[] = {
+      {"chosen from the list", [](vcl::ComboBox& box, int entry) { Choose(box, entry + 1); }},
+      {"the arrow key from the entry before",
+       [](vcl::ComboBox& box, int entry) {
+         box.SetItemIndex(entry);  // (無指定) stands first
+         SendMessageW(box.EditHandle(), WM_KEYDOWN, VK_DOWN, 0);
+       }},
+      {"completed from its first letter",
+       [&](vcl::ComboBox& box, int entry) {
+         box.SetText("");
+         Type(box, std::wstring(1, static_cast<wchar_t>(entries[entry][0])));
+       }},
+  };
+  for (const Way& way : ways) {
+    for (int entry = 0; entry < static_cast<int>(entries.size()); ++entry) {
+      SCOPED_TRACE(std::string(way.What) + ", entry " + std::to_string(entry));
+      way.Take(form.ComboBox2, entry);
+      EXPECT_EQ(form.ComboBox2.Text(), entries[entry]);
+      EXPECT_EQ(form.Selection.SelText, entries[entry]);
+      EXPECT_EQ(Saved().SelText, entries[entry]);
+    }
+  }
+}
+
 // ---- Start-up ----
 
 class BasePointTest : public PaletteTest, public ::testing::WithParamInterface<int32_t> {};
@@ -635,13 +755,8 @@ INSTANTIATE_TEST_SUITE_P(Values, AdoptedBasePointTest,
 
 TEST_F(PaletteTest, RefreshCharTypeCaptionsRebuildsTypesOneToTenOnly) {
   const std::string type0 = Sjis("[0],W=3.5,H=3.5,D=0.5,(2),\"ＭＳ 明朝\",-,太");
-  SettingsStore presets;
-  presets.CharTypeList.Entries = {kType3, type0, "[03],W=1", "[11],W=2"};
-  WritePresets(presets);
-  CurrentSelection loaded = Defaults();
-  loaded.SelCharType = kType3;
-  WriteSettings(loaded);
-  TForm1& form = Start();
+  const std::vector<std::string> charTypes = {kType3, type0, "[03],W=1", "[11],W=2"};
+  TForm1& form = StartShowingCharType(charTypes, kType3);
   form.Feedback.CharTypeSizes[3] = kType3Sizes;
 
   form.RefreshCharTypeCaptions();
@@ -653,20 +768,15 @@ TEST_F(PaletteTest, RefreshCharTypeCaptionsRebuildsTypesOneToTenOnly) {
   EXPECT_EQ(form.ComboBox1.Text(), kType3Refreshed);
   EXPECT_EQ(form.Selection.SelCharType, kType3) << "no handler ran";
   EXPECT_EQ(Writes(), 0);
-  EXPECT_EQ(store_.CharTypeList.Entries, presets.CharTypeList.Entries);
+  EXPECT_EQ(store_.CharTypeList.Entries, charTypes);
 }
 
 // The CAD reports new sizes now and then, the same ones at most runs; a refill after ＯＫ
 // brings back the list's own texts, which the refresh right after it rebuilds again.
 TEST_F(PaletteTest, RefreshCharTypeCaptionsFollowsEveryNewSizeAndTheRefillAfterOk) {
   const std::string type5 = Sjis("[5],W=2,H=2,D=0,(1),\"ＭＳ 明朝\",-,-");
-  SettingsStore presets;
-  presets.CharTypeList.Entries = {kType3, type5};
-  WritePresets(presets);
-  CurrentSelection loaded = Defaults();
-  loaded.SelCharType = kType3;
-  WriteSettings(loaded);
-  TForm1& form = Start();
+  const std::vector<std::string> charTypes = {kType3, type5};
+  TForm1& form = StartShowingCharType(charTypes, kType3);
   form.OpenSettings = [] { return true; };
   const auto rebuilt = [&](const std::string& entry) {
     return RefreshCharTypeEntry(entry, form.Feedback.CharTypeSizes);
@@ -695,7 +805,7 @@ TEST_F(PaletteTest, RefreshCharTypeCaptionsFollowsEveryNewSizeAndTheRefillAfterO
   form.Button1.Click();
   expectShown("after ＯＫ");
   EXPECT_EQ(form.Selection.SelCharType, kType3) << "no handler ran";
-  EXPECT_EQ(store_.CharTypeList.Entries, presets.CharTypeList.Entries);
+  EXPECT_EQ(store_.CharTypeList.Entries, charTypes);
 }
 
 // ---- The settings button ----
@@ -704,13 +814,7 @@ class SettingsButtonTest : public PaletteTest, public ::testing::WithParamInterf
 
 TEST_P(SettingsButtonTest, KeepsTheTimerOffWhileOpenAndActsOnlyOnOk) {
   const bool accepted = GetParam();
-  SettingsStore presets;
-  presets.CharTypeList.Entries = {kType3};
-  WritePresets(presets);
-  CurrentSelection loaded = Defaults();
-  loaded.SelCharType = kType3;
-  WriteSettings(loaded);
-  TForm1& form = Start();
+  TForm1& form = StartShowingCharType({kType3}, kType3);
   form.Timer1.SetInterval(5000);
   bool timerWasOff = false;
   form.OpenSettings = [&] {

@@ -249,6 +249,18 @@ TEST_F(DialogFrameTest, OkKeepsTheBytesOfEveryEntryNobodyEdited) {
     EXPECT_EQ(*store.Lists()[i], *before.Lists()[i]) << "list " << i + 1;
 }
 
+// The editor path as it stood, whatever its bytes, when nobody touched its field.
+TEST_F(DialogFrameTest, OkKeepsTheBytesOfAnEditorPathNobodyEdited) {
+  std::string path = "C:";
+  for (const std::string& part : EntriesUtf16WouldChange()) path += "\\" + part;
+  store.EditorPath = path;
+  Open();
+  dialog.Button1.Click();
+  Settle();
+  ASSERT_TRUE(dialog.Accepted);
+  EXPECT_EQ(store.EditorPath, path);
+}
+
 TEST_F(DialogFrameTest, MovingAndDeletingEditNoOtherEntry) {
   for (PresetList* list : store.Lists()) list->Entries = EntriesUtf16WouldChange();
   Open();

@@ -530,5 +530,29 @@ TEST_F(DialogTest, OpeningShowsTheInitialEntries) {
             (Entries{"1", "2", "0", "0"}));
 }
 
+// The palette's texts handed over, left as shown and registered: each page adds them with
+// their bytes, also those a way through UTF-16 would change (0xED40, twin 0xFA5C; 0x8790,
+// twin 0x81E0; a lead byte before a byte that is no trail byte).
+TEST_F(PlainEditorTest, AnUntouchedHandedOverTextIsAddedWithItsBytes) {
+  const std::string odd = "\xED\x40\\\x87\x90\x81\x20";
+  dialog.InitialText = "t" + odd;
+  dialog.InitialAngle = "1" + odd;
+  dialog.InitialSpacing = "2" + odd + ",3" + odd;
+  dialog.InitialMargin = odd + "4,5,6" + odd + ",7";
+  Open();
+  const std::pair<int, std::string> added[] = {
+      {2, dialog.InitialText},
+      {3, dialog.InitialAngle},
+      {4, dialog.InitialSpacing},
+      {5, dialog.InitialMargin},
+  };
+  for (const auto& [number, entry] : added) {
+    Page page = PageOf(number);
+    dialog.PageControl1.SetActivePageIndex(number);
+    page.add->Click();
+    EXPECT_EQ(page.list->Items(), Entries{entry}) << "page " << number;
+  }
+}
+
 }  // namespace
 }  // namespace k208::test
