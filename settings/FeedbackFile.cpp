@@ -72,4 +72,23 @@ bool LoadFeedbackFile(FileAccess& fs, const std::filesystem::path& programFolder
   return result == FeedbackLoad::Read;
 }
 
+std::string ComposeFeedbackFile(const CharTypeSizeTable& sizes, double stamp,
+                                const std::array<std::string, 5>& values) {
+  return ComposeFeedbackFile(sizes, FormatReal(stamp), values);
+}
+
+std::string ComposeFeedbackFile(const CharTypeSizeTable& sizes, std::string_view stamp,
+                                const std::array<std::string, 5>& values) {
+  std::string out;
+  for (int type = 1; type <= 10; ++type) {
+    const CharTypeSize& row = sizes[type];
+    for (double size : {row.Width, row.Height, row.Spacing}) AppendLine(out, FormatReal(size));
+    AppendLine(out, FormatInteger(row.Color));
+  }
+  for (int i = 0; i < kSkippedLines; ++i) AppendLine(out, "");
+  AppendLine(out, stamp);
+  for (const std::string& value : values) AppendLine(out, value);
+  return out;
+}
+
 }  // namespace k208

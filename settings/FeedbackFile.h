@@ -36,4 +36,12 @@ bool LoadFeedbackFile(FileAccess& fs, const std::filesystem::path& programFolder
                       FeedbackState& state,
                       FeedbackLoad* outcome = nullptr);
 
+// The 52 lines, CR LF each, as one run of the drawing transform writes them: the sizes in
+// FormatReal and FormatInteger, lines 41–46 (the transform's own) empty, line 47 the stamp.
+std::string ComposeFeedbackFile(const CharTypeSizeTable& sizes, double stamp,
+                                const std::array<std::string, 5>& values);
+// The same with line 47 as given: a stamp in any form, or one that is no number.
+std::string ComposeFeedbackFile(const CharTypeSizeTable& sizes, std::string_view stamp,
+                                const std::array<std::string, 5>& values);
+
 }  // namespace k208

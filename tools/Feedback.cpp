@@ -6,7 +6,6 @@
 
 #include "platform/Clock.h"
 #include "settings/FeedbackFile.h"
-#include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "tools/Commands.h"
 
@@ -104,21 +103,6 @@ FeedbackRun ReadOptions(const ParsedCommandLine& commandLine) {
   }
   if (run.Stamp && offsetGiven) throw UsageError("--stamp and --stamp-offset exclude each other");
   return run;
-}
-
-std::string ComposeFeedbackFile(const CharTypeSizeTable& sizes, double stamp,
-                                const std::array<std::string, 5>& values) {
-  std::string out;
-  for (int type = 1; type <= 10; ++type) {
-    AppendLine(out, FormatReal(sizes[type].Width));
-    AppendLine(out, FormatReal(sizes[type].Height));
-    AppendLine(out, FormatReal(sizes[type].Spacing));
-    AppendLine(out, FormatInteger(sizes[type].Color));
-  }
-  for (int line = 41; line <= 46; ++line) AppendLine(out, "");
-  AppendLine(out, FormatReal(stamp));
-  for (const std::string& value : values) AppendLine(out, value);
-  return out;
 }
 
 // The last-used values a run of the transform would report: those of k208.dat where no

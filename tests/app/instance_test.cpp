@@ -19,6 +19,7 @@
 #include "platform/Screens.h"
 #include "platform/WinFileAccess.h"
 #include "platform/WindowList.h"
+#include "settings/FeedbackFile.h"
 #include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
@@ -203,11 +204,7 @@ std::vector<HWND> VisibleWindowsOf(DWORD processId, const wchar_t* className = n
 
 // Lines of a k208.ini whose stamp is later than any start: the next tick adopts text.
 std::string FeedbackAdopting(const std::string& text) {
-  std::vector<std::string> lines(40, "0");
-  lines.resize(46);
-  for (const char* value : {"99999", "", "", "", "0", "0"}) lines.push_back(value);
-  lines[48] = text;
-  return test::CrLfLines(lines);
+  return ComposeFeedbackFile(CharTypeSizeTable{}, 99999.0, {"", text, "", "0", "0"});
 }
 
 // ---- Hostile lengths ----

@@ -21,6 +21,7 @@
 #include "platform/WinFileAccess.h"
 #include "resources/PaletteLayout.h"
 #include "settings/CharTypeEntry.h"
+#include "settings/FeedbackFile.h"
 #include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "settings/PresetFile.h"
@@ -150,17 +151,8 @@ class PaletteTest : public ::testing::Test {
   }
 
   void WriteFeedback(const Feedback& feedback) {
-    std::string text;
-    for (int i = 1; i <= 10; ++i) {
-      const CharTypeSize& row = feedback.Sizes[static_cast<size_t>(i)];
-      for (const std::string& line : {FormatReal(row.Width), FormatReal(row.Height),
-                                      FormatReal(row.Spacing), FormatInteger(row.Color)})
-        text += line + "\r\n";
-    }
-    for (int i = 41; i <= 46; ++i) text += "\r\n";
-    text += feedback.Stamp + "\r\n";
-    for (const std::string& value : feedback.Values) text += value + "\r\n";
-    test::WriteFileBytes(folder_.Path("k208.ini"), text);
+    test::WriteFileBytes(folder_.Path("k208.ini"),
+                         ComposeFeedbackFile(feedback.Sizes, feedback.Stamp, feedback.Values));
   }
 
   // One tick; after every tick the timer polls again a second later.

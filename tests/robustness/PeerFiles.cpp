@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "settings/FeedbackFile.h"
 #include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "settings/Texts.h"
@@ -51,16 +52,7 @@ FeedbackVersion FeedbackOf(int version) {
 
 std::string FeedbackBytes(int version) {
   const FeedbackVersion v = FeedbackOf(version);
-  std::string out;
-  for (int type = 1; type <= 10; ++type) {
-    const CharTypeSize& row = v.Sizes[type];
-    for (double size : {row.Width, row.Height, row.Spacing}) AppendLine(out, FormatReal(size));
-    AppendLine(out, FormatInteger(row.Color));
-  }
-  for (int line = 41; line <= 46; ++line) AppendLine(out, "");
-  AppendLine(out, FormatReal(v.Stamp));
-  for (const std::string& value : v.Values) AppendLine(out, value);
-  return out;
+  return ComposeFeedbackFile(v.Sizes, v.Stamp, v.Values);
 }
 
 std::optional<int> AdoptedVersion(const CurrentSelection& selection,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -276,6 +278,28 @@ TEST_F(FeedbackFileTest, AFileChangedDuringTheReadIsReadAgain) {
   files.OnOpenRead = nullptr;
   EXPECT_TRUE(Load());
   EXPECT_EQ(state.FeedbackAge, StdFileAccess().Stamp(ini));
+}
+
+// What the transform's stand-ins write is what the palette reads, value for value.
+TEST_F(FeedbackFileTest, AComposedFileReadsBackAsComposed) {
+  CharTypeSizeTable sizes{};
+  for (int i = 1; i <= 10; ++i) sizes[i] = {i * 0.5, i * 0.125, -0.25 * i, i == 10 ? -1 : 256 * i};
+  sizes[7] = {0.00001, 1e15, 123456789012345.0, INT32_MIN};
+  const Values values = {Sjis("[3],W=2,H=2,D=0,(1),\"ＭＳ ゴシック\",斜,-"), Sjis(" 文字　の作図 "),
+                         "-45.5", "1", "8"};
+  const std::string bytes = ComposeFeedbackFile(sizes, 45123.625, values);
+  ASSERT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), kFeedbackLineCount);
+  EXPECT_TRUE(bytes.starts_with("0.5\r\n0.125\r\n-0.25\r\n256\r\n1\r\n")) << bytes;
+  WriteFileBytes(ini, bytes);
+  ASSERT_TRUE(Load());
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(state.CharTypeSizes[i], sizes[i]) << "type " << i;
+  EXPECT_EQ(state.FeedbackStamp, 45123.625);
+  EXPECT_EQ(state.FeedbackValues, values);
+
+  // Line 47 as given: here one that is no number.
+  const std::string odd = ComposeFeedbackFile(sizes, std::string_view("not a number"), values);
+  EXPECT_EQ(odd, bytes.substr(0, bytes.find("45123.625")) + "not a number" +
+                     bytes.substr(bytes.find("45123.625") + 9));
 }
 
 }  // namespace
