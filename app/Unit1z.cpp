@@ -17,6 +17,7 @@
 #include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "settings/SettingsFile.h"
+#include "settings/TextPaths.h"
 #include "settings/Texts.h"
 
 namespace k208 {
@@ -139,7 +140,8 @@ void TForm1::FormShow() {
   ProgramFolder = env_.ExePath.parent_path();
   // A text only (with "?" where code page 932 has no character): no file is reached
   // through it.
-  store.ProgramDir = ProgramDirOf(Narrow(env_.ExePath.native()));
+  const std::string exePath = Narrow(env_.ExePath.native());
+  store.ProgramDir = FolderPartOf(exePath);
   SettingsPath = ProgramFolder / kSettingsFileName;
   Feedback.FeedbackAge.reset();
   LastSaveTime = env_.Now();

@@ -10,7 +10,9 @@
 #include "platform/Fonts.h"
 #include "resources/DialogLayout.h"
 #include "settings/CharTypeEntry.h"
+#include "settings/Characters.h"
 #include "settings/MyFunc.h"
+#include "settings/TextPaths.h"
 #include "settings/Texts.h"
 
 namespace k208 {
@@ -25,40 +27,6 @@ constexpr double kMaxSize = 100000;
 constexpr double kMinSpacing = -100000;
 constexpr double kMaxSpacing = 100000;
 constexpr int kHighestCharType = 10;
-
-// Calls visit(offset, length) for every character of a code page 932 text; a lead byte
-// at the very end stands alone.
-template <typename Visit>
-void ForEachCharacter(std::string_view text, Visit visit) {
-  for (size_t at = 0; at < text.size();) {
-    size_t length =
-        IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-    visit(at, length);
-    at += length;
-  }
-}
-
-bool ContainsCharacter(std::string_view text, std::string_view character) {
-  bool found = false;
-  ForEachCharacter(text, [&](size_t at, size_t length) {
-    if (text.substr(at, length) == character) found = true;
-  });
-  return found;
-}
-
-// Equal texts, ASCII letters outside double-byte characters compared without case.
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  bool same = true;
-  ForEachCharacter(a, [&](size_t at, size_t length) {
-    if (length == 2)
-      same = same && a.substr(at, 2) == b.substr(at, 2);
-    else
-      same = same && lower(a[at]) == lower(b[at]);
-  });
-  return same;
-}
 
 // The first item equal to text without regard to case, or −1.
 int FindItem(const vcl::ComboBoxBase& box, std::string_view text) {
@@ -304,14 +272,11 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button23Click() {
-  std::string path = Edit13.Text();
-  // The folder part ends at the last "\" or ":" that is a character of its own.
-  size_t folderLength = 0;
-  ForEachCharacter(path, [&](size_t at, size_t length) {
-    if (length == 1 && (path[at] == '\\' || path[at] == ':')) folderLength = at + 1;
-  });
-  OpenDialog1.InitialDir = path.substr(0, folderLength);
-  OpenDialog1.FileName = path.substr(folderLength);
+  const std::string path = Edit13.Text();
+  // The folder part ends at the last "\" or ":", as "C:notepad.exe" has it.
+  const std::string_view folder = FolderPartOf(path, "\\:");
+  OpenDialog1.InitialDir = folder;
+  OpenDialog1.FileName = path.substr(folder.size());
   if (std::optional<std::string> chosen = OpenDialog1.Execute(Handle())) Edit13.SetText(*chosen);
 }
 

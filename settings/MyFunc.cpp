@@ -7,6 +7,8 @@
 #include <new>
 #include <system_error>
 
+#include "settings/Characters.h"
+
 namespace k208 {
 
 namespace {
@@ -170,30 +172,19 @@ double SafeStrToFloat(std::string_view text) {
 std::string StripBlanks(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(byte) && i + 1 < text.size()) {
-      if (text.substr(i, 2) != "\x81\x40") result.append(text.substr(i, 2));
-      i += 2;
-    } else {
-      // A lead byte in the last place has no partner; it is kept as it stands.
-      if (byte > 0x20) result.push_back(text[i]);
-      ++i;
-    }
+  for (std::string_view c : Characters(text)) {
+    // A lead byte in the last place has no partner; it is kept as it stands.
+    const bool blank = c.size() == 2 ? c == "\x81\x40" : static_cast<unsigned char>(c[0]) <= 0x20;
+    if (!blank) result.append(c);
   }
   return result;
 }
 
 std::string DigitsOf(std::string_view text) {
   std::string result;
-  for (size_t i = 0; i < text.size();) {
-    if (IsLeadByte(static_cast<unsigned char>(text[i]))) {
-      i += 2;  // a lead byte in the last place goes with the partner it lacks
-      continue;
-    }
-    if (IsDigit(text[i])) result.push_back(text[i]);
-    ++i;
-  }
+  // A lead byte in the last place is no digit either.
+  for (std::string_view c : Characters(text))
+    if (c.size() == 1 && IsDigit(c[0])) result.push_back(c[0]);
   return result;
 }
 

@@ -1,9 +1,9 @@
 #include "settings/PresetFile.h"
 
-#include <algorithm>
 #include <type_traits>
 #include <vector>
 
+#include "settings/Characters.h"
 #include "settings/LineReader.h"
 #include "settings/MyFunc.h"
 #include "settings/SettingsFile.h"
@@ -11,14 +11,18 @@
 namespace k208 {
 namespace {
 
-// Whether a (a file name in the path's own characters) is b (ASCII), letter case aside.
+// Whether name (a file name in the path's own characters) is the ASCII name ascii, letter
+// case aside.
 template <class Char>
-bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> a, std::string_view b) {
-  const auto lower = [](unsigned long c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](Char x, char y) {
-    return lower(static_cast<std::make_unsigned_t<Char>>(x)) ==
-           lower(static_cast<unsigned char>(y));
-  });
+bool IsAsciiNameIgnoringCase(std::basic_string_view<Char> name, std::string_view ascii) {
+  if (name.size() != ascii.size()) return false;
+  std::string narrow;
+  for (Char c : name) {
+    const auto code = static_cast<std::make_unsigned_t<Char>>(c);
+    if (code >= 0x80) return false;
+    narrow.push_back(static_cast<char>(code));
+  }
+  return SameTextIgnoringCase(narrow, ascii);
 }
 
 // Reads `count` entries; past the end of the file the rest are empty texts, made at once
@@ -52,7 +56,7 @@ std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath) {
   String preset = name.substr(0, dot == String::npos || dot < nameStart ? name.size() : dot);
   for (char c : std::string_view(".dat")) preset += static_cast<String::value_type>(c);
   // k208.exe would share its file with the SettingsFile.
-  if (EqualsIgnoringAsciiCase(std::basic_string_view<String::value_type>(preset).substr(nameStart),
+  if (IsAsciiNameIgnoringCase(std::basic_string_view<String::value_type>(preset).substr(nameStart),
                               kSettingsFileName)) {
     preset.resize(nameStart);
     for (char c : kPresetFileForK208) preset += static_cast<String::value_type>(c);

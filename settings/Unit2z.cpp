@@ -1,6 +1,7 @@
 #include "settings/Unit2z.h"
 
 #include "settings/Texts.h"
+#include "settings/TextPaths.h"
 
 namespace k208 {
 
@@ -13,9 +14,7 @@ void ClearPresetLists(SettingsStore& store) {
 
 std::string WindowsFolderWithBackslash(std::string_view reported) {
   if (reported.empty()) return std::string(kFallbackWindowsFolder);
-  std::string folder(reported);
-  if (folder.back() != '\\') folder += '\\';
-  return folder;
+  return WithBackslash(reported);
 }
 
 void ApplySelectionDefaults(CurrentSelection& selection, SettingsStore& store,

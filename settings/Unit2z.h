@@ -80,7 +80,8 @@ using CharTypeSizeTable = std::array<CharTypeSize, 11>;
 // Used when the system cannot report its Windows folder.
 inline constexpr std::string_view kFallbackWindowsFolder = "C:\\WINDOWS\\";
 
-// The Windows folder as the platform reported it, ending in exactly one backslash;
+// The Windows folder as the platform reported it, ending in exactly one backslash (a
+// folder such as C:\表, whose last byte is that of a backslash, gets one all the same);
 // an empty report gives kFallbackWindowsFolder.
 std::string WindowsFolderWithBackslash(std::string_view reported);
 

@@ -7,6 +7,7 @@
 
 #include "platform/Utf8.h"
 #include "settings/CharTypeEntry.h"
+#include "settings/Characters.h"
 #include "settings/MyFunc.h"
 #include "settings/Texts.h"
 
@@ -35,18 +36,13 @@ double SafeReal(std::string_view text) {
 }
 
 // "無" found at a character boundary, as the dialog looks for it.
-bool HoldsNone(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    if (text.substr(i, length) == text::kNone) return true;
-    i += length;
-  }
-  return false;
-}
+bool HoldsNone(std::string_view text) { return ContainsCharacter(text, text::kNone); }
 
+// A lead byte in the last place counts too.
 bool HoldsDoubleByte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return IsLeadByte(static_cast<unsigned char>(c)); });
+  for (std::string_view c : Characters(text))
+    if (IsLeadByte(static_cast<unsigned char>(c[0]))) return true;
+  return false;
 }
 
 // A coordinate for the SVG: C locale, at most four decimals, no "-0".
@@ -161,8 +157,7 @@ CharStyle StyleOf(std::string_view entryText, const std::optional<CharTypeSizeTa
   std::string_view colour = f[4];
   if (colour.starts_with('(')) colour.remove_prefix(1);
   if (colour.ends_with(')')) colour.remove_suffix(1);
-  if (colour.size() >= 3 && std::equal(colour.begin(), colour.begin() + 3, "sxf",
-                                       [](char a, char b) { return (a | 0x20) == b; })) {
+  if (SameTextIgnoringCase(colour.substr(0, 3), "sxf")) {
     style.Sxf = true;
     colour.remove_prefix(3);
   }
@@ -208,11 +203,7 @@ struct Glyph {
 
 std::vector<Glyph> GlyphsOf(std::string_view text) {
   std::vector<Glyph> glyphs;
-  for (size_t i = 0; i < text.size();) {
-    const bool full = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-    glyphs.push_back({std::string(text.substr(i, full ? 2 : 1)), full});
-    i += full ? 2 : 1;
-  }
+  for (std::string_view c : Characters(text)) glyphs.push_back({std::string(c), c.size() == 2});
   return glyphs;
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/Paths.h"
 #include "platform/Utf8.h"
 #include "tests/support/Sjis.h"
 
@@ -36,23 +35,6 @@ TEST(Utf8, ABadByteDoesNotSwallowItsNeighbours) {
   ASSERT_GE(out.size(), 5u);
   EXPECT_EQ(out.front(), 'a');
   EXPECT_NE(out.find("b表"), std::string::npos) << out;
-}
-
-TEST(ProgramDirOf, EndsAtTheLastBackslash) {
-  struct Case {
-    std::string path;
-    std::string dir;
-  };
-  const Case cases[] = {
-      {"C:\\Jww\\k208z.exe", "C:\\Jww\\"},
-      {"C:\\k208z.exe", "C:\\"},
-      {"k208z.exe", ""},
-      {"\\\\server\\share\\k208z.exe", "\\\\server\\share\\"},
-      // 表 is 0x95 0x5C: its second byte is no backslash.
-      {Sjis("C:\\表\\k208z.exe"), Sjis("C:\\表\\")},
-      {Sjis("C:\\a\\表"), "C:\\a\\"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ProgramDirOf(c.path), c.dir) << test::Utf8(c.path);
 }
 
 }  // namespace
