@@ -273,22 +273,21 @@ void TForm1::RefreshCharTypeCaptions() {
   // sizes at almost every run.
   if (captionSizes_ != sizes) {
     const PresetList& list = SharedStore().CharTypeList;
-    std::array<CharTypeSizeFields, 11> fields;
+    std::array<CharTypeSizeTexts, 11> rows;
     for (int32_t type = 1; type <= 10; ++type)
-      fields[static_cast<size_t>(type)] = SizeFieldsOf(sizes[static_cast<size_t>(type)]);
+      rows[static_cast<size_t>(type)] = SizeTextsOf(sizes[static_cast<size_t>(type)]);
     std::vector<std::string> items;
     items.reserve(list.Entries.size() + 1);
     items.emplace_back(text::kUnspecified);
     bool changed = false;
     for (const std::string& entry : list.Entries) {
-      const CharTypeEntry read = ReadCharTypeEntry(entry);
-      const int32_t type = read.TypeNumber;
-      if (!IsCadCharType(type)) {
+      const CharType read = ParseCharType(entry);
+      if (!IsCadCharType(read.Type)) {
         items.push_back(entry);
         continue;
       }
-      const size_t row = static_cast<size_t>(type);
-      items.push_back(RebuildCharTypeEntry(read, fields[row]));
+      const size_t row = static_cast<size_t>(read.Type);
+      items.push_back(RebuildCharTypeEntry(read, rows[row]));
       changed = changed || (captionSizes_ ? (*captionSizes_)[row] != sizes[row]
                                           : items.back() != entry);
     }

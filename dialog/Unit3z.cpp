@@ -46,13 +46,6 @@ const std::vector<std::string>& ColourItems() {
   return items;
 }
 
-// A field's text without its first `skip` and last `drop` bytes; empty when that leaves
-// nothing.
-std::string Inner(std::string_view field, size_t skip, size_t drop) {
-  if (field.size() <= skip + drop) return {};
-  return std::string(field.substr(skip, field.size() - skip - drop));
-}
-
 // A size field of the character-type editor: its text without blanks when it holds a
 // digit and lies within low … high; otherwise the field takes the focus.
 std::optional<std::string> SizeField(vcl::Edit& field, double low, double high) {
@@ -346,21 +339,18 @@ void TForm2::Replace(vcl::ListBox& list, Composer compose) {
 // --- the character-type editor -----------------------------------------------------------
 
 void TForm2::ShowCharTypeEntry(std::string_view entry) {
-  CharTypeEntry read = ReadCharTypeEntry(entry);
-  const CharTypeFields& fields = read.Fields;
-  int type = read.TypeNumber >= 0 && read.TypeNumber <= kHighestCharType ? read.TypeNumber : 0;
-  ComboBox1.SetItemIndex(type);
-  // The sizes lose their "W=", "H=", "D=".
-  Edit9.SetText(Inner(fields[1], 2, 0));
-  Edit10.SetText(Inner(fields[2], 2, 0));
-  Edit11.SetText(Inner(fields[3], 2, 0));
+  const CharType read = ParseCharType(entry);
+  ComboBox1.SetItemIndex(read.Type >= 0 && read.Type <= kHighestCharType ? read.Type : 0);
+  Edit9.SetText(read.Width);
+  Edit10.SetText(read.Height);
+  Edit11.SetText(read.Spacing);
   // Colour and font fall back to the first item.
-  int colour = FindItem(ComboBox2, Inner(fields[4], 1, 1));
+  int colour = FindItem(ComboBox2, read.Colour);
   ComboBox2.SetItemIndex(colour < 0 ? 0 : colour);
-  int font = FindItem(ComboBox3, fields[5]);
+  int font = FindItem(ComboBox3, read.Font);
   ComboBox3.SetItemIndex(font < 0 ? 0 : font);
-  CheckBox1.SetChecked(fields[6] == text::kItalic);
-  CheckBox2.SetChecked(fields[7] == text::kBold);
+  CheckBox1.SetChecked(read.Italic);
+  CheckBox2.SetChecked(read.Bold);
 }
 
 std::optional<std::string> TForm2::ReadCharTypePanel() {
@@ -369,9 +359,10 @@ std::optional<std::string> TForm2::ReadCharTypePanel() {
     ComboBox1.SetFocus();
     return std::nullopt;
   }
-  CharTypeFields fields;
-  fields[0] = "[" + FormatInteger(type) + "]";
-  std::string width = "2", height = "2", spacing = "0", colour = "1";
+  CharType entry;
+  entry.Type = type;
+  // The CAD's own types carry fixed sizes; only a free size reads the group's fields.
+  entry.Width = "2", entry.Height = "2", entry.Spacing = "0", entry.Colour = "1";
   if (type == 0) {
     std::optional<std::string> w = SizeField(Edit9, kMinSize, kMaxSize);
     if (!w) return std::nullopt;
@@ -384,24 +375,19 @@ std::optional<std::string> TForm2::ReadCharTypePanel() {
       ComboBox2.SetFocus();
       return std::nullopt;
     }
-    width = *w;
-    height = *h;
-    spacing = *d;
-    colour = ComboBox2.Item(chosen);
+    entry.Width = std::move(*w);
+    entry.Height = std::move(*h);
+    entry.Spacing = std::move(*d);
+    entry.Colour = ComboBox2.Item(chosen);
   }
-  fields[1] = "W=" + width;
-  fields[2] = "H=" + height;
-  fields[3] = "D=" + spacing;
-  fields[4] = "(" + colour + ")";
-  std::string font = ComboBox3.Text();
-  if (FindItem(ComboBox3, font) < 0) {
+  entry.Font = ComboBox3.Text();
+  if (FindItem(ComboBox3, entry.Font) < 0) {
     ComboBox3.SetFocus();
     return std::nullopt;
   }
-  fields[5] = "\"" + font + "\"";
-  fields[6] = CheckBox1.Checked() ? std::string(text::kItalic) : "-";
-  fields[7] = CheckBox2.Checked() ? std::string(text::kBold) : "-";
-  return k208::ComposeCharTypeEntry(fields);
+  entry.Italic = CheckBox1.Checked();
+  entry.Bold = CheckBox2.Checked();
+  return ComposeCharType(entry);
 }
 
 void TForm2::Button6Click() { Append(ListBox1, &TForm2::ReadCharTypePanel); }

@@ -83,10 +83,6 @@ long long LeadingDecimalExponent(std::string_view mantissa, std::string_view exp
 
 }  // namespace
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFD);
-}
-
 int32_t SafeStrToInt(std::string_view text) {
   bool negative = false;
   size_t pos = SkipSign(text, SkipSpaces(text, 0), negative);

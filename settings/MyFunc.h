@@ -17,7 +17,9 @@ class FloatOverflowError : public std::overflow_error {
 };
 
 // 0x80–0x9F and 0xE0–0xFD start a double-byte character (with the byte after it).
-bool IsLeadByte(unsigned char byte);
+inline bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFD);
+}
 
 // 0 for an empty or malformed text; decimal or "$", "x", "X", "0x", "0X" hexadecimal.
 int32_t SafeStrToInt(std::string_view text);

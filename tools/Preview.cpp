@@ -65,8 +65,8 @@ void RunPreview(const ParsedCommandLine& commandLine, const ToolContext&) {
   input.Selection = read.Selection;
   input.ImageWidth = read.Store.ImageWidth;
   input.EditorPath = read.Store.EditorPath;
-  const int32_t type = ReadCharTypeEntry(read.Selection.SelCharType).TypeNumber;
-  if (type >= 1 && type <= 10) input.CadSizes = CadSizes(folder);
+  if (IsCadCharType(ParseCharType(read.Selection.SelCharType).Type))
+    input.CadSizes = CadSizes(folder);
   WriteOutput(*output, RenderPreviewSvg(input));
 }
 

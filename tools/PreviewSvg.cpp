@@ -129,20 +129,16 @@ struct CharStyle {
   bool Italic = false, Bold = false;
 };
 
-double SizeField(std::string_view field, std::string_view prefix) {
-  if (field.starts_with(prefix)) field.remove_prefix(prefix.size());
-  return Clamp(SafeReal(field), 0.0, kMaxMm);
-}
+double Size(std::string_view text) { return Clamp(SafeReal(text), 0.0, kMaxMm); }
 
 CharStyle StyleOf(std::string_view entryText, const std::optional<CharTypeSizeTable>& cad) {
-  const CharTypeEntry entry = ReadCharTypeEntry(entryText);
-  const CharTypeFields& f = entry.Fields;
+  const CharType entry = ParseCharType(entryText);
   CharStyle style;
-  style.Type = entry.TypeNumber;
-  style.Font = f[5];
-  style.Italic = f[6] == text::kItalic;
-  style.Bold = f[7] == text::kBold;
-  if (style.Type >= 1 && style.Type <= 10 && cad) {
+  style.Type = entry.Type;
+  style.Font = entry.Font;
+  style.Italic = entry.Italic;
+  style.Bold = entry.Bold;
+  if (IsCadCharType(style.Type) && cad) {
     const CharTypeSize& row = (*cad)[style.Type];
     style.Width = Clamp(row.Width, 0.0, kMaxMm);
     style.Height = Clamp(row.Height, 0.0, kMaxMm);
@@ -151,12 +147,10 @@ CharStyle StyleOf(std::string_view entryText, const std::optional<CharTypeSizeTa
     style.FromCad = true;
     return style;
   }
-  style.Width = SizeField(f[1], "W=");
-  style.Height = SizeField(f[2], "H=");
-  style.Gap = SizeField(f[3], "D=");
-  std::string_view colour = f[4];
-  if (colour.starts_with('(')) colour.remove_prefix(1);
-  if (colour.ends_with(')')) colour.remove_suffix(1);
+  style.Width = Size(entry.Width);
+  style.Height = Size(entry.Height);
+  style.Gap = Size(entry.Spacing);
+  std::string_view colour = entry.Colour;
   if (SameTextIgnoringCase(colour.substr(0, 3), "sxf")) {
     style.Sxf = true;
     colour.remove_prefix(3);

@@ -1,7 +1,9 @@
-// ReadCharTypeEntry and RefreshCharTypeEntry over arbitrary bytes. An entry of type 1 to
-// 10 is rebuilt so that it reads back as the same type with the CAD's sizes and, for a
-// font without a quote, the same font; a second refresh then changes nothing when the
-// italic and bold fields are plain. Any other entry is given back unchanged.
+// ReadCharTypeEntry, ParseCharType and RefreshCharTypeEntry over arbitrary bytes. An
+// entry of type 1 to 10 is rebuilt so that it reads back as the same type with the CAD's
+// sizes and, for a font without a quote, the same font; a second refresh then changes
+// nothing when the italic and bold fields are plain. Any other entry is given back
+// unchanged. What ParseCharType takes from an entry composes into one that parses back as
+// the same values, whenever its texts can stand in their fields.
 #include <cfloat>
 #include <string>
 
@@ -29,6 +31,16 @@ bool Plain(const std::string& field) {
   return true;
 }
 
+// The texts of a parsed entry that its composed form keeps apart: plain ones, and a font
+// without a quote (it goes between quotes).
+bool Composable(const k208::CharType& type) {
+  for (const std::string* text : {&type.Width, &type.Height, &type.Spacing, &type.Colour})
+    if (!Plain(*text)) return false;
+  for (const auto* unparsed : {&type.UnparsedItalic, &type.UnparsedBold})
+    if (*unparsed && !Plain(**unparsed)) return false;
+  return type.Font.find('"') == std::string::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const k208::CharTypeEntry read = k208::ReadCharTypeEntry(entry);
   K208_CHECK(read.TypeNumber >= 0);
+  const k208::CharType parsed = k208::ParseCharType(entry);
+  K208_CHECK(parsed.Type == read.TypeNumber);
+  if (Composable(parsed)) K208_CHECK(k208::ParseCharType(k208::ComposeCharType(parsed)) == parsed);
   const std::string refreshed = k208::RefreshCharTypeEntry(entry, sizes);
   const int32_t k = read.TypeNumber;
   if (k < 1 || k > 10) {

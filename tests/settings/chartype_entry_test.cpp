@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "settings/CharTypeEntry.h"
@@ -79,6 +80,81 @@ TEST(ComposeCharTypeEntry, JoinsWithCommasEscapingNothing) {
                 SjisFields({"[0]", "W=3.5", "H=3.5", "D=0.5", "(2)", "\"ＭＳ 明朝\"", "-", "太"})),
             Sjis("[0],W=3.5,H=3.5,D=0.5,(2),\"ＭＳ 明朝\",-,太"));
   EXPECT_EQ(ComposeCharTypeEntry({"", "", "", "", "", "a,b", "", ""}), ",,,,,a,b,,");
+}
+
+// A CharType from UTF-8 texts.
+CharType Made(int32_t type, const char* width, const char* height, const char* spacing,
+              const char* colour, const char* font, bool italic = false, bool bold = false) {
+  CharType made;
+  made.Type = type;
+  made.Width = Sjis(width);
+  made.Height = Sjis(height);
+  made.Spacing = Sjis(spacing);
+  made.Colour = Sjis(colour);
+  made.Font = Sjis(font);
+  made.Italic = italic;
+  made.Bold = bold;
+  return made;
+}
+
+CharType WithUnparsed(CharType type, std::optional<std::string> italic,
+                      std::optional<std::string> bold) {
+  if (italic) type.UnparsedItalic = Sjis(*italic);
+  if (bold) type.UnparsedBold = Sjis(*bold);
+  return type;
+}
+
+TEST(ParseCharType, WhatEachFieldMeans) {
+  struct Case {
+    const char* entry;
+    CharType type;
+  };
+  const Case cases[] = {
+      {"[0],W=3.5,H=3.5,D=0.5,(2),\"ＭＳ 明朝\",-,太",
+       Made(0, "3.5", "3.5", "0.5", "2", "ＭＳ 明朝", false, true)},
+      {"[3],W=2,H=2,D=0,(1),\"ＭＳ ゴシック\",斜,-",
+       Made(3, "2", "2", "0", "1", "ＭＳ ゴシック", true, false)},
+      // Missing fields take their defaults; the two-byte prefixes are not examined.
+      {"[12],X=1.5", Made(12, "1.5", "2", "0", "1", "ＭＳ ゴシック")},
+      {"(無指定)", Made(0, "2", "2", "0", "1", "ＭＳ ゴシック")},
+      // Fields of two bytes or less give empty texts; a colour without parentheses loses
+      // its first and last byte all the same.
+      {"[0],W=,H,D=0,(),\"\",-,-", Made(0, "", "", "0", "", "")},
+      {"[0],W=1,H=1,D=0,SXF5,F,-,-", Made(0, "1", "1", "0", "XF", "F")},
+      // Neither mark nor "-": kept, and off.
+      {"[1],W=2,H=2,D=0,(1),F,斜体,",
+       WithUnparsed(Made(1, "2", "2", "0", "1", "F"), "斜体", "")},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(ParseCharType(Sjis(c.entry)) == c.type) << c.entry;
+}
+
+// The two forms the dialog registers, byte for byte; and what is read composes back.
+TEST(ComposeCharType, TheDialogsFormsAndWhatWasRead) {
+  EXPECT_EQ(ComposeCharType(Made(0, "3.5", "3.5", "0.5", "2", "ＭＳ 明朝", false, true)),
+            Sjis("[0],W=3.5,H=3.5,D=0.5,(2),\"ＭＳ 明朝\",-,太"));
+  EXPECT_EQ(ComposeCharType(Made(3, "2", "2", "0", "1", "ＭＳ ゴシック", true, false)),
+            Sjis("[3],W=2,H=2,D=0,(1),\"ＭＳ ゴシック\",斜,-"));
+  // A mark set wins over the text that did not parse.
+  EXPECT_EQ(test::Utf8(ComposeCharType(
+                WithUnparsed(Made(1, "2", "2", "0", "1", "F", true, false), "斜体", "x"))),
+            "[1],W=2,H=2,D=0,(1),\"F\",斜,x");
+  struct Case {
+    const char* entry;
+    const char* composed;
+  };
+  const Case cases[] = {
+      {"[0],W=3.50,H=1e2,D=1a,(sxf256),\"A, B\",斜,太",
+       "[0],W=3.50,H=1e2,D=1a,(sxf256),\"A, B\",斜,太"},
+      {"[07],W=1", "[7],W=1,H=2,D=0,(1),\"ＭＳ ゴシック\",-,-"},
+      {"[2],W=2,H=2,D=0,(1),ＭＳ ゴシック,-,-", "[2],W=2,H=2,D=0,(1),\"ＭＳ\",ゴシック,-"},
+      {"[1],W=2,H=2,D=0,(1),F,斜体,,extra", "[1],W=2,H=2,D=0,(1),\"F\",斜体,"},
+      {"", "[0],W=2,H=2,D=0,(1),\"ＭＳ ゴシック\",-,-"},
+  };
+  for (const Case& c : cases) {
+    const std::string composed = ComposeCharType(ParseCharType(Sjis(c.entry)));
+    EXPECT_EQ(test::Utf8(composed), c.composed) << c.entry;
+    EXPECT_EQ(ComposeCharType(ParseCharType(composed)), composed) << c.entry;
+  }
 }
 
 class RefreshCharTypeEntryTest : public ::testing::Test {
