@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Cp932.h"
+#include "platform/Utf16.h"
 #include "platform/Utf8.h"
 
 namespace k208 {
@@ -69,9 +70,17 @@ bool CanHoldInCp932(std::wstring_view text) {
   return n > 0 && !usedDefault;
 }
 
-std::string ToUtf8(std::string_view cp932) { return FromWide(CP_UTF8, Wide(cp932), 0, nullptr); }
+std::wstring Utf16FromUtf8(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }
 
-// A malformed sequence becomes U+FFFD, which Narrow turns into "?".
-std::string FromUtf8(std::string_view utf8) { return Narrow(ToWide(CP_UTF8, utf8)); }
+std::string Utf8FromUtf16(std::wstring_view text) { return FromWide(CP_UTF8, text, 0, nullptr); }
+
+std::string CodePageFromUtf16(std::wstring_view text, unsigned codePage) {
+  return FromWide(codePage, text, 0, nullptr);
+}
+
+std::string ToUtf8(std::string_view cp932) { return Utf8FromUtf16(Wide(cp932)); }
+
+// U+FFFD for a malformed sequence, which Narrow turns into "?".
+std::string FromUtf8(std::string_view utf8) { return Narrow(Utf16FromUtf8(utf8)); }
 
 }  // namespace k208

@@ -43,16 +43,7 @@ class WinWriter final : public FileWriter {
  public:
   explicit WinWriter(HANDLE h) : file_(h) {}
   bool Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      DWORD put = 0;
-      const DWORD want = bytes.size() > kChunk ? kChunk : static_cast<DWORD>(bytes.size());
-      if (file_.get() == INVALID_HANDLE_VALUE ||
-          !WriteFile(file_.get(), bytes.data(), want, &put, nullptr) || put == 0) {
-        return false;
-      }
-      bytes.remove_prefix(put);
-    }
-    return true;
+    return file_.get() != INVALID_HANDLE_VALUE && WriteAll(file_.get(), bytes);
   }
   bool Flush() override {
     return file_.get() != INVALID_HANDLE_VALUE && FlushFileBuffers(file_.get()) != 0;
@@ -64,6 +55,20 @@ class WinWriter final : public FileWriter {
 };
 
 }  // namespace
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    const DWORD want = bytes.size() > kChunk ? kChunk : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(file, bytes.data(), want, &put, nullptr) || put == 0) return false;
+    bytes.remove_prefix(put);
+  }
+  return true;
+}
+
+std::unique_ptr<FileWriter> HandleWriter(HANDLE file) {
+  return std::make_unique<WinWriter>(file);
+}
 
 bool WinFileAccess::Exists(const std::filesystem::path& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -98,7 +103,7 @@ std::unique_ptr<FileWriter> WinFileAccess::CreateTemp(const std::filesystem::pat
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       tempPath = std::move(name);
-      return std::make_unique<WinWriter>(h);
+      return HandleWriter(h);
     }
     // A folder at the name gives ERROR_ACCESS_DENIED; try the next name for that too.
     const DWORD error = GetLastError();

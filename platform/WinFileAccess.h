@@ -1,12 +1,22 @@
 #pragma once
 // The Windows file access with the share modes the files rely on: a reader lets other
 // readers in and keeps writers out; a file someone is writing cannot be opened to read.
+#include <windows.h>
+
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "settings/FileAccess.h"
 
 namespace k208 {
+
+// WriteFile until every byte is written, in pieces a DWORD can count; false at the first
+// refusal, GetLastError telling why.
+bool WriteAll(HANDLE file, std::string_view bytes);
+// A writer over file, which it closes.
+std::unique_ptr<FileWriter> HandleWriter(HANDLE file);
 
 class WinFileAccess final : public FileAccess {
  public:

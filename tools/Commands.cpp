@@ -69,7 +69,7 @@ void WriteInPlace(const std::filesystem::path& path, std::string_view bytes,
                   const InPlaceWrite& how) {
   const std::string shown = PathForDisplay(path);
   std::string error;
-  std::unique_ptr<OutputFile> file = OpenInPlace(path, how.Wait, how.OnRefused, error);
+  std::unique_ptr<FileWriter> file = OpenInPlace(path, how.Wait, how.OnRefused, error);
   if (!file) throw FileError(shown + ": cannot open for writing: " + error);
   auto fail = [&](std::string_view what) {
     const std::string reason = LastErrorText();
@@ -83,9 +83,11 @@ void WriteInPlace(const std::filesystem::path& path, std::string_view bytes,
     if (i > 0) std::this_thread::sleep_for(how.Gap);
     const size_t begin = bytes.size() * i / pieces;
     const size_t end = bytes.size() * (i + 1) / pieces;
+    ClearLastError();
     if (!file->Write(bytes.substr(begin, end - begin))) fail("write error");
     if (how.OnPiece) how.OnPiece(i + 1, pieces);
   }
+  ClearLastError();
   if (!file->Close()) fail("write error at close");
 }
 

@@ -44,19 +44,12 @@ bool IsFolder(const std::filesystem::path& path);
 void ClearLastError();
 std::string LastErrorText();
 
-// A file written in place, as a careless writer does: created or truncated at open, held
-// open while written, others may read it meanwhile.
-class OutputFile {
- public:
-  virtual ~OutputFile() = default;
-  virtual bool Write(std::string_view bytes) = 0;
-  virtual bool Close() = 0;
-};
-
-// Opens path for writing in place. An open refused because another program holds the
-// file (on Windows, a reader that keeps writers out) is retried until `wait` has passed;
-// onRefused runs once, at the first refusal. nullptr with error set when it cannot.
-std::unique_ptr<OutputFile> OpenInPlace(const std::filesystem::path& path,
+// Opens path for writing in place, as a careless writer does: created or truncated at
+// open, held open while written, others may read it meanwhile. An open refused because
+// another program holds the file (on Windows, a reader that keeps writers out) is retried
+// until `wait` has passed; onRefused runs once, at the first refusal. nullptr with error
+// set when it cannot.
+std::unique_ptr<FileWriter> OpenInPlace(const std::filesystem::path& path,
                                         std::chrono::milliseconds wait,
                                         const std::function<void()>& onRefused,
                                         std::string& error);

@@ -3,51 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/Utf8.h"
+#include "settings/Descriptors.h"
 #include "tools/System.h"
 
 namespace k208::cadsim {
-namespace {
-
-class PosixOutputFile final : public OutputFile {
- public:
-  explicit PosixOutputFile(int fd) : fd_(fd) {}
-  ~PosixOutputFile() override { Close(); }
-  PosixOutputFile(const PosixOutputFile&) = delete;
-  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
-
-  bool Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      errno = 0;
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = EIO;
-        return false;
-      }
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-  }
-
-  bool Close() override {
-    if (fd_ < 0) return true;
-    errno = 0;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    return closed;
-  }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
@@ -79,27 +41,18 @@ void ClearLastError() { errno = 0; }
 
 std::string LastErrorText() { return errno == 0 ? std::string() : std::strerror(errno); }
 
-std::unique_ptr<OutputFile> OpenInPlace(const std::filesystem::path& path,
+std::unique_ptr<FileWriter> OpenInPlace(const std::filesystem::path& path,
                                         std::chrono::milliseconds,
                                         const std::function<void()>&, std::string& error) {
   // POSIX has no share modes, so nothing refuses the open and there is nothing to wait
-  // for. Non-blocking, so that a FIFO at the path cannot hang the open.
+  // for.
   errno = 0;
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int fd = fd::OpenToOverwrite(path);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = errno != 0 ? std::strerror(errno) : "not a regular file";
     return nullptr;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error = "not a regular file";
-    return nullptr;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return std::make_unique<PosixOutputFile>(fd);
+  return fd::DescriptorWriter(fd);
 }
 
 }  // namespace k208::cadsim

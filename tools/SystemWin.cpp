@@ -2,48 +2,18 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <climits>
 #include <thread>
 
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
-#include "platform/Utf8.h"
+#include "platform/Utf16.h"
 #include "platform/WinFileAccess.h"
 #include "tools/System.h"
 
 namespace k208::cadsim {
 namespace {
 
-constexpr DWORD kChunk = 1u << 30;
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
-
-std::wstring WideFromUtf8(std::string_view utf8) {
-  if (utf8.empty() || utf8.size() > INT_MAX) return {};
-  const int in = static_cast<int>(utf8.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), in, nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), in, out.data(), n);
-  return out;
-}
-
-std::string BytesFromWide(std::wstring_view wide, UINT codePage) {
-  if (wide.empty() || wide.size() > INT_MAX) return {};
-  const int in = static_cast<int>(wide.size());
-  const int n = WideCharToMultiByte(codePage, 0, wide.data(), in, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  if (n > 0) WideCharToMultiByte(codePage, 0, wide.data(), in, out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-bool WriteAll(HANDLE h, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    const DWORD want = bytes.size() > kChunk ? kChunk : static_cast<DWORD>(bytes.size());
-    if (!WriteFile(h, bytes.data(), want, &put, nullptr) || put == 0) return false;
-    bytes.remove_prefix(put);
-  }
-  return true;
-}
 
 std::string ErrorText(DWORD code) {
   wchar_t* text = nullptr;
@@ -57,31 +27,8 @@ std::string ErrorText(DWORD code) {
     message.pop_back();
   }
   if (message.empty()) return "system error " + std::to_string(code);
-  return BytesFromWide(message, CP_UTF8);
+  return Utf8FromUtf16(message);
 }
-
-class WinOutputFile final : public OutputFile {
- public:
-  explicit WinOutputFile(HANDLE h) : h_(h) {}
-  ~WinOutputFile() override { Close(); }
-  WinOutputFile(const WinOutputFile&) = delete;
-  WinOutputFile& operator=(const WinOutputFile&) = delete;
-
-  bool Write(std::string_view bytes) override {
-    SetLastError(0);
-    return h_ != INVALID_HANDLE_VALUE && WriteAll(h_, bytes);
-  }
-  bool Close() override {
-    if (h_ == INVALID_HANDLE_VALUE) return true;
-    SetLastError(0);
-    const bool closed = CloseHandle(h_) != 0;
-    h_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE h_;
-};
 
 }  // namespace
 
@@ -89,21 +36,21 @@ std::vector<std::string> Utf8Arguments(int, char**) {
   int n = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
   std::vector<std::string> args;
-  for (int i = 1; wide && i < n; ++i) args.push_back(BytesFromWide(wide[i], CP_UTF8));
+  for (int i = 1; wide && i < n; ++i) args.push_back(Utf8FromUtf16(wide[i]));
   if (wide) LocalFree(wide);
   return args;
 }
 
-std::filesystem::path PathFromArgument(std::string_view utf8) { return WideFromUtf8(utf8); }
+std::filesystem::path PathFromArgument(std::string_view utf8) { return Utf16FromUtf8(utf8); }
 
 std::string PathForDisplay(const std::filesystem::path& path) {
-  return BytesFromWide(path.native(), CP_UTF8);
+  return Utf8FromUtf16(path.native());
 }
 
 bool Print(Stream stream, std::string_view utf8, Encoding encoding) {
   const HANDLE h = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
-  const std::wstring wide = WideFromUtf8(utf8);
+  const std::wstring wide = Utf16FromUtf8(utf8);
   DWORD mode = 0;
   if (GetConsoleMode(h, &mode)) {
     // A console shows characters, whatever its code page.
@@ -125,7 +72,7 @@ bool Print(Stream stream, std::string_view utf8, Encoding encoding) {
   }
   UINT codePage = GetConsoleOutputCP();
   if (codePage == 0) codePage = GetACP();
-  return WriteAll(h, codePage == CP_UTF8 ? std::string(utf8) : BytesFromWide(wide, codePage));
+  return WriteAll(h, codePage == CP_UTF8 ? std::string(utf8) : CodePageFromUtf16(wide, codePage));
 }
 
 FileAccess& SystemFiles() { return WinFiles(); }
@@ -144,7 +91,7 @@ std::string LastErrorText() {
   return code == 0 ? std::string() : ErrorText(code);
 }
 
-std::unique_ptr<OutputFile> OpenInPlace(const std::filesystem::path& path,
+std::unique_ptr<FileWriter> OpenInPlace(const std::filesystem::path& path,
                                         std::chrono::milliseconds wait,
                                         const std::function<void()>& onRefused,
                                         std::string& error) {
@@ -155,7 +102,7 @@ std::unique_ptr<OutputFile> OpenInPlace(const std::filesystem::path& path,
     // share mode) makes this open fail with a sharing violation.
     const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) return std::make_unique<WinOutputFile>(h);
+    if (h != INVALID_HANDLE_VALUE) return HandleWriter(h);
     const DWORD code = GetLastError();
     const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
     if (!held || std::chrono::steady_clock::now() >= deadline) {
