@@ -58,26 +58,59 @@ ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const path& p, const HeldWa
 
 SaveOutcome SaveWhole(FileAccess& fs, const path& p, std::string_view bytes, bool flushToDisk) {
   return SaveWhole(
-      fs, p, [bytes](FileWriter& writer) { return writer.Write(bytes); }, flushToDisk);
+      fs, p, [bytes](SaveWriter& writer) { writer.Write(bytes); }, flushToDisk);
 }
 
-SaveOutcome SaveWhole(FileAccess& fs, const path& p, const std::function<bool(FileWriter&)>& write,
+namespace {
+
+// A save's temporary file: closed and removed however the save ends, unless it was moved
+// over the final name.
+class TempFile {
+ public:
+  TempFile(FileAccess& fs, std::unique_ptr<FileWriter> file, path name)
+      : fs_(fs), file_(std::move(file)), name_(std::move(name)) {}
+  ~TempFile() {
+    try {
+      Close();
+      if (!moved_) fs_.Remove(name_);
+    } catch (...) {
+      // Leftovers of ours are removed at the next start.
+    }
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  FileWriter& File() { return *file_; }
+  // Before anything else: an open file can be neither moved nor removed on Windows.
+  bool Close() {
+    if (!file_) return false;
+    const bool closed = file_->Close();
+    file_.reset();
+    return closed;
+  }
+  bool MoveOver(const path& finalPath) { return moved_ = fs_.MoveOver(name_, finalPath); }
+
+ private:
+  FileAccess& fs_;
+  std::unique_ptr<FileWriter> file_;
+  path name_;
+  bool moved_ = false;
+};
+
+}  // namespace
+
+SaveOutcome SaveWhole(FileAccess& fs, const path& p, const std::function<void(SaveWriter&)>& write,
                       bool flushToDisk) {
   path tempPath;
-  std::unique_ptr<FileWriter> writer = fs.CreateTemp(p, tempPath);
-  if (!writer) return SaveOutcome::TempNotCreated;
-  const bool written = write(*writer) && (!flushToDisk || writer->Flush());
-  // Closed before anything else: an open file cannot be moved or removed on Windows.
-  const bool closed = writer->Close();
-  writer.reset();
-  if (!written || !closed) {
-    fs.Remove(tempPath);
-    return SaveOutcome::WriteFailed;
-  }
-  if (!fs.MoveOver(tempPath, p)) {
-    fs.Remove(tempPath);
-    return SaveOutcome::MoveFailed;
-  }
+  std::unique_ptr<FileWriter> file = fs.CreateTemp(p, tempPath);
+  if (!file) return SaveOutcome::TempNotCreated;
+  TempFile temp(fs, std::move(file), std::move(tempPath));
+  SaveWriter writer(temp.File());
+  write(writer);
+  if (flushToDisk) writer.Flush();
+  const bool closed = temp.Close();
+  if (writer.Failed() || !closed) return SaveOutcome::WriteFailed;
+  if (!temp.MoveOver(p)) return SaveOutcome::MoveFailed;
   return SaveOutcome::Written;
 }
 

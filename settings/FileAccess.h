@@ -113,14 +113,31 @@ ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const std::filesystem::path
 // WriteFailed covers the write, the flush and the close of the temporary file.
 enum class SaveOutcome { Written, TempNotCreated, WriteFailed, MoveFailed };
 
+// What a save hands its bytes to. The first failure is kept and nothing is written after
+// it, so the one who composes the bytes checks nothing: the save looks once, at its end.
+class SaveWriter {
+ public:
+  explicit SaveWriter(FileWriter& file) : file_(file) {}
+  SaveWriter(const SaveWriter&) = delete;
+  SaveWriter& operator=(const SaveWriter&) = delete;
+
+  void Write(std::string_view bytes) { failed_ = failed_ || !file_.Write(bytes); }
+  void Flush() { failed_ = failed_ || !file_.Flush(); }
+  bool Failed() const { return failed_; }
+
+ private:
+  FileWriter& file_;
+  bool failed_ = false;
+};
+
 // Writes bytes to a temporary file beside path and moves it over path. On any failure
 // the temporary file is removed and a previous file at path stays whole.
 SaveOutcome SaveWhole(FileAccess& fs, const std::filesystem::path& path, std::string_view bytes,
                       bool flushToDisk);
-// The same, with the bytes handed to the temporary file's writer by write, in as many
-// pieces as it likes; write gives false when one of its writes failed.
+// The same, with the bytes handed to the writer by write, in as many pieces as it likes.
+// What write throws goes on to the caller, the temporary file closed and removed first.
 SaveOutcome SaveWhole(FileAccess& fs, const std::filesystem::path& path,
-                      const std::function<bool(FileWriter&)>& write, bool flushToDisk);
+                      const std::function<void(SaveWriter&)>& write, bool flushToDisk);
 
 // The temporary file of a save of finalPath: finalPath + ".<process>-<attempt>.tmp", in
 // the same folder (so the move is a rename). Implementations of CreateTemp take these

@@ -145,18 +145,17 @@ std::string ComposePresetFile(const WindowPositions& positions, const SettingsSt
 
 SaveOutcome SavePresetFile(FileAccess& fs, const std::filesystem::path& path,
                            const WindowPositions& positions, const SettingsStore& store) {
-  const auto write = [&](FileWriter& writer) {
+  const auto write = [&](SaveWriter& writer) {
     std::string piece;
     piece.reserve(kPieceBytes + kPieceBytes / 4);
-    bool written = true;
     ForEachPresetLine(positions, store, [&](std::string_view line) {
       AppendLine(piece, line);
       if (piece.size() >= kPieceBytes) {
-        written = written && writer.Write(piece);
+        writer.Write(piece);
         piece.clear();
       }
     });
-    return written && writer.Write(piece);
+    writer.Write(piece);
   };
   // Written once, at close: worth the flush, as a lost file loses every list.
   return SaveWhole(fs, path, write, /*flushToDisk=*/true);

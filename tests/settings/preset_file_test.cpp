@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,20 @@ TEST_F(PresetFileTest, ALargeFileIsWrittenInPiecesAsComposedAndAFailingPieceKeep
   faulty.FailWriteAfter = bytes.size() / 2;
   saved.TextList.Entries.resize(290000);
   EXPECT_EQ(SavePresetFile(faulty, path, {1, 2, 3, 4}, saved), SaveOutcome::WriteFailed);
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  EXPECT_EQ(folder.Names(), Texts{"k208z.dat"});
+}
+
+TEST_F(PresetFileTest, ASaveThatThrowsHalfWayKeepsTheOldFileAndLeavesNoTemporaryOne) {
+  SettingsStore saved;
+  for (int i = 0; i < 300000; ++i) saved.TextList.Entries.push_back("entry " + std::to_string(i));
+  ASSERT_EQ(SavePresetFile(files, path, {1, 2, 3, 4}, saved), SaveOutcome::Written);
+  const std::string bytes = ReadFileBytes(path);
+
+  FaultyFiles faulty(StdFileAccess());
+  faulty.ThrowWriteAfter = bytes.size() / 2;  // as memory running out would, pieces in
+  saved.TextList.Entries.resize(290000);
+  EXPECT_THROW(SavePresetFile(faulty, path, {5, 6, 7, 8}, saved), std::bad_alloc);
   EXPECT_EQ(ReadFileBytes(path), bytes);
   EXPECT_EQ(folder.Names(), Texts{"k208z.dat"});
 }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,57 @@ TEST_F(SaveWholeTest, EveryFailureKeepsThePreviousFileWholeAndRemovesTheTemporar
     EXPECT_EQ(SaveWhole(faulty, path, "replacement that must not land\r\n", c.flush), c.outcome);
     EXPECT_EQ(ReadFileBytes(path), previous);
     EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+  }
+}
+
+TEST_F(SaveWholeTest, TheFirstFailedWriteIsKeptAndNothingIsWrittenAfterIt) {
+  WriteFileBytes(path, "previous\r\n");
+  files.FailWriteAfter = 3;
+  const auto write = [](SaveWriter& writer) {
+    writer.Write("first piece\r\n");
+    EXPECT_TRUE(writer.Failed());
+    writer.Write("");  // would succeed on its own
+    writer.Write("third piece\r\n");
+    EXPECT_TRUE(writer.Failed());
+  };
+  EXPECT_EQ(SaveWhole(files, path, write, true), SaveOutcome::WriteFailed);
+  EXPECT_EQ(files.Calls.Write, 1);
+  EXPECT_EQ(files.Calls.Flush, 0);
+  EXPECT_EQ(ReadFileBytes(path), "previous\r\n");
+  EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+}
+
+TEST_F(SaveWholeTest, AStepThatThrowsLeavesNoTemporaryFileAndThePreviousFileWhole) {
+  // Composing a large file may run out of memory half way; so may a writer.
+  const auto composingThrows = [](SaveWriter& writer) {
+    writer.Write("the first half\r\n");
+    throw std::bad_alloc();
+  };
+  const auto writesAll = [](SaveWriter& writer) {
+    writer.Write("replacement that must not land\r\n");
+  };
+  struct Case {
+    const char* name;
+    std::optional<uint64_t> throwWriteAfter;
+    bool flush;
+  };
+  const Case cases[] = {
+      {"composing throws after a write", std::nullopt, true},
+      {"the first write throws", 0, false},
+      {"a write throws part way", 5, true},
+  };
+  const std::string previous = "previous\r\ncontent\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(path, previous);
+    FaultyFiles faulty(StdFileAccess());
+    faulty.ThrowWriteAfter = c.throwWriteAfter;
+    const std::function<void(SaveWriter&)> write =
+        c.throwWriteAfter ? std::function<void(SaveWriter&)>(writesAll) : composingThrows;
+    EXPECT_THROW(SaveWhole(faulty, path, write, c.flush), std::bad_alloc);
+    EXPECT_EQ(ReadFileBytes(path), previous);
+    EXPECT_EQ(folder.Names(), Names{"k208.dat"});
+    EXPECT_EQ(faulty.Calls.Close, 1) << "closed, so that it can be removed";
   }
 }
 

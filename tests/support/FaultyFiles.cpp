@@ -40,10 +40,19 @@ class FaultyReader final : public FileReader {
 class FaultyWriter final : public FileWriter {
  public:
   FaultyWriter(std::unique_ptr<FileWriter> inner, FaultyFiles& owner)
-      : inner_(std::move(inner)), owner_(owner), failAfter_(owner.FailWriteAfter) {}
+      : inner_(std::move(inner)),
+        owner_(owner),
+        failAfter_(owner.FailWriteAfter),
+        throwAfter_(owner.ThrowWriteAfter) {}
 
   bool Write(std::string_view bytes) override {
     ++owner_.Calls.Write;
+    if (throwAfter_ && bytes.size() > *throwAfter_ - written_) {
+      const std::string_view fits = bytes.substr(0, static_cast<size_t>(*throwAfter_ - written_));
+      if (!fits.empty()) inner_->Write(fits);
+      written_ = *throwAfter_;
+      throw std::bad_alloc();
+    }
     if (failAfter_ && bytes.size() > *failAfter_ - written_) {
       const std::string_view fits = bytes.substr(0, static_cast<size_t>(*failAfter_ - written_));
       if (!fits.empty()) inner_->Write(fits);
@@ -66,6 +75,7 @@ class FaultyWriter final : public FileWriter {
   std::unique_ptr<FileWriter> inner_;
   FaultyFiles& owner_;
   std::optional<uint64_t> failAfter_;
+  std::optional<uint64_t> throwAfter_;
   uint64_t written_ = 0;
 };
 

@@ -49,6 +49,9 @@ class FaultyFiles final : public FileAccess {
   // A writer passes this many bytes on (summed over its writes); the write that would go
   // beyond them writes the part that fits and then fails.
   std::optional<uint64_t> FailWriteAfter;
+  // A writer throws std::bad_alloc once it has passed this many bytes on; the write that
+  // would go beyond them passes on the part that fits first.
+  std::optional<uint64_t> ThrowWriteAfter;
   bool FailFlush = false;     // Flush fails (after nothing was flushed)
   bool FailMoveOver = false;  // MoveOver fails and moves nothing
   // Runs after an OpenRead that succeeded, with the path: lets a test change the file
