@@ -8,6 +8,7 @@
 #include "dialog/Unit3z.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/DebugOutput.h"
 #include "platform/Paths.h"
 #include "platform/StartLock.h"
 #include "platform/WindowList.h"
@@ -158,12 +159,15 @@ void TForm1::FormShow() {
   const std::filesystem::path saved[] = {kSettingsFileName, PresetFilePath().filename()};
   RemoveLeftoverTemps(FileSystem(), ProgramFolder, saved);
   ReadPositions positions{};
-  PresetsUnread = LoadPresetFile(FileSystem(), PresetFilePath(), store, positions,
-                                 env_.WaitWhileHeld) == PresetLoad::Held;
+  const PresetLoad presets =
+      LoadPresetFile(FileSystem(), PresetFilePath(), store, positions, env_.WaitWhileHeld);
+  PresetsUnread = presets == PresetLoad::Held;
+  if (presets != PresetLoad::Read) ReportToDebugger("load", PresetFilePath(), NameOf(presets));
   ApplyPositions(positions);
   ArrangePalette();
-  LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder, Selection, store,
-                   env_.WaitWhileHeld);
+  const SettingsLoad settings = LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder,
+                                                 Selection, store, env_.WaitWhileHeld);
+  if (settings != SettingsLoad::Read) ReportToDebugger("load", SettingsPath, NameOf(settings));
   ShowSelection();
   Timer1.SetInterval(kPollInterval);
   Timer1.SetEnabled(true);
@@ -201,7 +205,9 @@ void TForm1::FormClose() {
   if (!PresetsUnread) {
     WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
                               dialog_ ? dialog_->Top() : dialogTop_};
-    SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
+    const SaveOutcome saved =
+        SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
+    if (saved != SaveOutcome::Written) ReportToDebugger("save", PresetFilePath(), NameOf(saved));
   }
   ClearPresetLists(SharedStore());
 }
@@ -306,8 +312,10 @@ void TForm1::RefreshCharTypeCaptions() {
 void TForm1::SaveSettings() {
   // A save that throws reaches the error box, once; it is not tried again in silence.
   SettingsUnsaved = false;
-  SettingsUnsaved = SaveSettingsFile(FileSystem(), SettingsPath, Selection, SharedStore()) !=
-                    SaveOutcome::Written;
+  const SaveOutcome saved = SaveSettingsFile(FileSystem(), SettingsPath, Selection, SharedStore());
+  SettingsUnsaved = saved != SaveOutcome::Written;
+  // Tried again at the next tick or change.
+  if (SettingsUnsaved) ReportToDebugger("save", SettingsPath, NameOf(saved));
 }
 
 void TForm1::StoreChange(const std::function<void()>& store) {
@@ -387,7 +395,13 @@ void TForm1::Timer1Timer() {
 
   // A save that did not land (a change's or an adoption's) is made good here.
   if (SettingsUnsaved) SaveSettings();
-  if (!LoadFeedbackFile(FileSystem(), ProgramFolder, Feedback)) return;
+  FeedbackLoad read = FeedbackLoad::Read;
+  if (!LoadFeedbackFile(FileSystem(), ProgramFolder, Feedback, &read)) {
+    // No file and no change are what almost every tick finds.
+    if (read != FeedbackLoad::NoFile && read != FeedbackLoad::Unchanged)
+      ReportToDebugger("load", ProgramFolder / kFeedbackFileName, NameOf(read));
+    return;
+  }
   RefreshCharTypeCaptions();
   if (!(Feedback.FeedbackStamp > LastSaveTime)) return;
 

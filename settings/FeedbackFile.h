@@ -26,9 +26,8 @@ struct FeedbackState {
 
 // LineTooLong: a line beyond kMaxLineBytes. Exception: the read threw (an allocation
 // failed, say), which fails the read like any other failure.
-enum class FeedbackLoad {
-  Read, NoFile, Unchanged, OpenFailed, ReadFailed, LineTooLong, ValueOverflow, Exception, Raced
-};
+K208_NAMED_ENUM(FeedbackLoad, Read, NoFile, Unchanged, OpenFailed, ReadFailed, LineTooLong,
+                ValueOverflow, Exception, Raced);
 
 // k208.ini in programFolder. True only for a changed file read to its end (outcome
 // Read). Every call first resets FeedbackStamp and FeedbackValues. Throws nothing.

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/NamedEnum.h"
+
 namespace k208 {
 
 // Full-precision last-write time (implementation ticks) and size: a rewrite inside the
@@ -111,7 +113,7 @@ ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const std::filesystem::path
 // ---- Whole-file saves ----
 
 // WriteFailed covers the write, the flush and the close of the temporary file.
-enum class SaveOutcome { Written, TempNotCreated, WriteFailed, MoveFailed };
+K208_NAMED_ENUM(SaveOutcome, Written, TempNotCreated, WriteFailed, MoveFailed);
 
 // What a save hands its bytes to. The first failure is kept and nothing is written after
 // it, so the one who composes the bytes checks nothing: the save looks once, at its end.

@@ -36,9 +36,8 @@ std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath);
 // a line beyond kMaxLineBytes, which fails the read as a read error does. Exception: the
 // read threw (an allocation failed, say): what was read before the list being read stays,
 // and that list is left empty as for a count too large to allocate.
-enum class PresetLoad {
-  Read, NoFile, Held, OpenFailed, ReadFailed, LineTooLong, BadCount, Exception
-};
+K208_NAMED_ENUM(PresetLoad, Read, NoFile, Held, OpenFailed, ReadFailed, LineTooLong, BadCount,
+                Exception);
 
 // ClearPresetLists first; then reads what it can, waiting while another process holds the
 // file (heldWait). On failure what was read stays. Throws nothing.

@@ -14,9 +14,8 @@ inline constexpr std::string_view kSettingsFileName = "k208.dat";
 // Held: another process kept the file to itself for the whole of the wait. LineTooLong: a
 // line beyond kMaxLineBytes. Exception: the read threw (an allocation failed, say); like
 // every other failure of the read it is the file's failure.
-enum class SettingsLoad {
-  Read, NoFile, WrongHeader, Held, OpenFailed, ReadFailed, LineTooLong, ValueOverflow, Exception
-};
+K208_NAMED_ENUM(SettingsLoad, Read, NoFile, WrongHeader, Held, OpenFailed, ReadFailed, LineTooLong,
+                ValueOverflow, Exception);
 
 // Fills selection, ImageWidth and EditorPath; every failure leaves the defaults. A file
 // that another process holds is waited for (heldWait); it is no damage, so it stays,

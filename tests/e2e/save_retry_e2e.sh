@@ -6,7 +6,10 @@
 #      it lets go, k208.dat holds them within 2.5 s;
 #   2. the same for a feedback (written by k208-cad-sim.exe) adopted while it was held;
 #   3. short bursts of typing beside a reader that opens k208.dat in a loop, as the
-#      drawing transform does: after each burst k208.dat holds the box's text within 2.5 s.
+#      drawing transform does: after each burst k208.dat holds the box's text within 2.5 s;
+# and what failed goes to the debugger's output, which Wine writes to the palette's stderr
+# (Wine 8 on its channel warn+seh, later ones on +debugstr): the first start's loads that
+# found no file, the saves that the hold refused.
 #
 #   save_retry_e2e.sh WINE_RUN K208Z_EXE CAD_SIM_EXE PEER_EXE
 #
@@ -31,7 +34,10 @@ text_and_angle_are() { [ "$(line 3)" = "$1" ] && [ "$(line 4)" = "$2" ]; }
 # Two ticks of the palette at least, in which a refused save would have been retried.
 two_ticks() { sleep 2.5; }
 
-e2e_start_palette
+# debug_said PATTERN: a line the palette sent to the debugger matches (grep -E).
+debug_said() { grep -E "\"k208: $1" "$dir/palette.log" >/dev/null; }
+
+WINEDEBUG=-all,warn+seh,+debugstr e2e_start_palette
 e2e_wait_palette_window
 click ComboBox2
 xdotool type --delay 40 abc
@@ -92,4 +98,10 @@ echo "beside a reader in a loop ($(tr '\n' ' ' <report-3)): $behind of $bursts b
 click Button2
 wait_for 10000 e2e_palette_ended || fail "the palette did not close within 10 s of 閉じる(&X)"
 palette_pid=
+
+# Read once the palette has ended: the relay of its output passes it on in blocks.
+debug_said 'load [^ ]*k208z\.dat: NoFile' && debug_said 'load [^ ]*k208\.dat: NoFile' ||
+  fail "the first start's loads did not tell the debugger that there was no file"
+debug_said 'save [^ ]*k208\.dat: MoveFailed' ||
+  fail "a save the hold refused did not tell the debugger which step failed"
 echo "PASS"
