@@ -41,7 +41,7 @@ FeedbackLoad Read(FileAccess& fs, const std::filesystem::path& path, FeedbackSta
     if (!opening.Reader) return FeedbackLoad::OpenFailed;
     LineReader lines(*opening.Reader);
     if (!ReadLines(lines, state))
-      return lines.TooLong() ? FeedbackLoad::LineTooLong : FeedbackLoad::ReadFailed;
+      return LineFailure<FeedbackLoad>(lines);
   }
   // A writer that came in while we read leaves a different stamp; the age stays, so the
   // next call reads the file again.

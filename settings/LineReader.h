@@ -3,6 +3,8 @@
 // reading past the end gives empty lines, a read error is remembered, and a line longer
 // than kMaxLineBytes is damage. Lines are written with CR LF.
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,26 @@ class LineReader {
   bool failed_ = false;
   bool tooLong_ = false;
 };
+
+// The outcome of a load whose lines failed: LineTooLong for a line beyond kMaxLineBytes,
+// ReadFailed for a read error.
+template <class Load>
+Load LineFailure(const LineReader& lines) {
+  return lines.TooLong() ? Load::LineTooLong : Load::ReadFailed;
+}
+
+// The opening a load of a whole file starts with: when there is nothing at path, or
+// another process holds it for the whole of wait, or it cannot be opened otherwise, that
+// outcome (NoFile, Held, OpenFailed) and no reader.
+template <class Load>
+std::optional<Load> OpenToLoad(FileAccess& fs, const std::filesystem::path& path,
+                               const HeldWait& wait, ReadOpening& opening) {
+  if (!fs.Exists(path)) return Load::NoFile;
+  opening = OpenReadWaitingWhileHeld(fs, path, wait);
+  if (opening.Refusal == OpenRefusal::Held) return Load::Held;
+  if (!opening.Reader) return Load::OpenFailed;
+  return std::nullopt;
+}
 
 // Appends value and CR LF. A CR or LF inside value is left out, so one value never
 // becomes two lines and shifts every line after it.

@@ -68,18 +68,13 @@ std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath) {
 
 namespace {
 
-PresetLoad Failure(const LineReader& lines) {
-  return lines.TooLong() ? PresetLoad::LineTooLong : PresetLoad::ReadFailed;
-}
+constexpr auto Failure = LineFailure<PresetLoad>;
 
 // The open and the read; reading names the list being read while it is.
 PresetLoad Read(FileAccess& fs, const std::filesystem::path& path, SettingsStore& store,
                 ReadPositions& positions, PresetList*& reading, const HeldWait& heldWait) {
-  if (!fs.Exists(path)) return PresetLoad::NoFile;
-  const ReadOpening opening = OpenReadWaitingWhileHeld(fs, path, heldWait);
-  if (opening.Refusal == OpenRefusal::Held) return PresetLoad::Held;
-  if (!opening.Reader) return PresetLoad::OpenFailed;
-
+  ReadOpening opening;
+  if (const auto refused = OpenToLoad<PresetLoad>(fs, path, heldWait, opening)) return *refused;
   LineReader lines(*opening.Reader);
   std::string line;
   // Everything read before a failure stays: the positions are applied as they come.

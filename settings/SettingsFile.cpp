@@ -41,17 +41,13 @@ bool ReadValues(LineReader& lines, CurrentSelection& selection, SettingsStore& s
   return lines.Next(store.EditorPath);
 }
 
-SettingsLoad Failure(const LineReader& lines) {
-  return lines.TooLong() ? SettingsLoad::LineTooLong : SettingsLoad::ReadFailed;
-}
+constexpr auto Failure = LineFailure<SettingsLoad>;
 
 // The open and the read; the file is closed when it returns or throws.
 SettingsLoad Read(FileAccess& fs, const std::filesystem::path& path, CurrentSelection& selection,
                   SettingsStore& store, const HeldWait& heldWait) {
-  if (!fs.Exists(path)) return SettingsLoad::NoFile;
-  const ReadOpening opening = OpenReadWaitingWhileHeld(fs, path, heldWait);
-  if (opening.Refusal == OpenRefusal::Held) return SettingsLoad::Held;
-  if (!opening.Reader) return SettingsLoad::OpenFailed;
+  ReadOpening opening;
+  if (const auto refused = OpenToLoad<SettingsLoad>(fs, path, heldWait, opening)) return *refused;
   LineReader lines(*opening.Reader);
   std::string header;
   if (!lines.Next(header)) return Failure(lines);

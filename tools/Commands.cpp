@@ -31,7 +31,10 @@ SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings m
   const std::string shown = PathForDisplay(path);
   ReadOnlyFiles files(SystemFiles());
   SettingsRead read;
-  switch (LoadSettingsFile(files, path, ReportedWindowsFolder(), read.Selection, read.Store)) {
+  const SettingsLoad outcome =
+      LoadSettingsFile(files, path, ReportedWindowsFolder(), read.Selection, read.Store);
+  ThrowIfReadFailed(outcome, shown, files);
+  switch (outcome) {
     case SettingsLoad::Read:
       return read;
     case SettingsLoad::NoFile:
@@ -41,16 +44,10 @@ SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings m
       throw FileError(shown + ": not a k208 settings file (line 1 is not its header)");
     case SettingsLoad::Held:
       throw FileError(shown + ": held by another program");
-    case SettingsLoad::OpenFailed:
-      throw FileError(shown + ": cannot open: " + files.Reason());
-    case SettingsLoad::ReadFailed:
-      throw FileError(shown + ": read error: " + files.Reason());
     case SettingsLoad::ValueOverflow:
       throw FileError(shown + ": ImageWidth (line 12) is beyond the range of a number");
-    case SettingsLoad::LineTooLong:
-      throw FileError(shown + ": " + LineTooLongText());
-    case SettingsLoad::Exception:
-      throw FileError(shown + ": the read failed");
+    default:
+      break;  // thrown above
   }
   throw FileError(shown + ": cannot be read");
 }

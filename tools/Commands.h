@@ -10,6 +10,7 @@
 
 #include "settings/Unit2z.h"
 #include "tools/CommandLine.h"
+#include "tools/ReadOnlyFiles.h"
 #include "tools/System.h"
 
 namespace k208::cadsim {
@@ -44,6 +45,16 @@ SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings m
 
 // What a file with a line beyond the bound that the palette reads up to is told as.
 std::string LineTooLongText();
+
+// The failures that the read of every file can end in, thrown as FileError about the file
+// shown; any other outcome returns.
+template <class Load>
+void ThrowIfReadFailed(Load outcome, const std::string& shown, const ReadOnlyFiles& files) {
+  if (outcome == Load::OpenFailed) throw FileError(shown + ": cannot open: " + files.Reason());
+  if (outcome == Load::ReadFailed) throw FileError(shown + ": read error: " + files.Reason());
+  if (outcome == Load::LineTooLong) throw FileError(shown + ": " + LineTooLongText());
+  if (outcome == Load::Exception) throw FileError(shown + ": the read failed");
+}
 
 // A text option (UTF-8) as a code page 932 text; UsageError for a line break, which no
 // one-value line can hold.

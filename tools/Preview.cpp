@@ -19,6 +19,7 @@ std::optional<CharTypeSizeTable> CadSizes(const std::filesystem::path& folder) {
     FeedbackState state;
     FeedbackLoad outcome = FeedbackLoad::NoFile;
     LoadFeedbackFile(files, folder, state, &outcome);
+    ThrowIfReadFailed(outcome, shown, files);
     switch (outcome) {
       case FeedbackLoad::Read:
         return state.CharTypeSizes;
@@ -27,16 +28,10 @@ std::optional<CharTypeSizeTable> CadSizes(const std::filesystem::path& folder) {
       case FeedbackLoad::Raced:
       case FeedbackLoad::Unchanged:
         continue;
-      case FeedbackLoad::OpenFailed:
-        throw FileError(shown + ": cannot open: " + files.Reason());
-      case FeedbackLoad::ReadFailed:
-        throw FileError(shown + ": read error: " + files.Reason());
       case FeedbackLoad::ValueOverflow:
         throw FileError(shown + ": a size or the time stamp is beyond the range of a number");
-      case FeedbackLoad::LineTooLong:
-        throw FileError(shown + ": " + LineTooLongText());
-      case FeedbackLoad::Exception:
-        throw FileError(shown + ": the read failed");
+      default:
+        break;  // thrown above
     }
   }
   throw FileError(shown + ": kept changing while it was read");
