@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/Cp932.h"
-#include "settings/MyFunc.h"
+#include "settings/Characters.h"
 
 namespace k208::vcl {
 
@@ -21,7 +21,7 @@ size_t ByteOffsetOf(std::string_view text, size_t characters) {
   size_t at = 0;
   for (; characters > 0; --characters) {
     if (at >= text.size()) return std::string_view::npos;
-    at += IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    at += CharacterLength(text, at);
   }
   return at;
 }
