@@ -126,6 +126,8 @@ TForm1::TForm1(PaletteEnvironment env)
   OnShow = [this] { FormShow(); };
   OnShown = [this] { startLock_.reset(); };
   OnClose = [this] { FormClose(); };
+  // The builder has laid the panels out at their design places again.
+  OnDpiChanged = [this] { ArrangePanels(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
 }
 
@@ -217,6 +219,17 @@ void TForm1::Button2Click() { Close(); }
 // ---- The window ----
 
 void TForm1::ArrangePalette() {
+  ArrangePanels();
+  const SettingsStore& store = SharedStore();
+  Refill(ComboBox1, store.CharTypeList);
+  captionSizes_.reset();
+  Refill(ComboBox2, store.TextList);
+  Refill(ComboBox3, store.AngleList);
+  Refill(ComboBox4, store.SpacingList);
+  Refill(ComboBox6, store.MarginList);
+}
+
+void TForm1::ArrangePanels() {
   const int frameWidth = OuterWidth() - ClientWidth();
   const int frameHeight = OuterHeight() - ClientHeight();
   vcl::Bounds p1 = Panel1.GetBounds(), p2 = Panel2.GetBounds(), p3 = Panel3.GetBounds();
@@ -238,14 +251,6 @@ void TForm1::ArrangePalette() {
   Panel2.SetBounds(p2);
   Panel3.SetBounds(p3);
   SetOuterSize(clientWidth + frameWidth, clientHeight + frameHeight);
-
-  const SettingsStore& store = SharedStore();
-  Refill(ComboBox1, store.CharTypeList);
-  captionSizes_.reset();
-  Refill(ComboBox2, store.TextList);
-  Refill(ComboBox3, store.AngleList);
-  Refill(ComboBox4, store.SpacingList);
-  Refill(ComboBox6, store.MarginList);
 }
 
 void TForm1::ShowSelection() {

@@ -100,7 +100,10 @@ class TForm1 : public vcl::Form {
   std::filesystem::path PresetFilePath() const;
 
   // The window.
+  // The panels in a row or a column as the layout is set, the window sized to them,
+  // and the lists refilled from the store.
   void ArrangePalette();
+  void ArrangePanels();
   void ShowSelection();
   void RefreshCharTypeCaptions();
 

@@ -23,6 +23,9 @@ void Builder::BuildWindow(Form& form, const layout::FormSpec& spec,
   try {
     form.CreateForm(Wide(caption), spec.Left, spec.Top, spec.ClientWidth, spec.ClientHeight,
                     {.StayOnTop = spec.StayOnTop}, owner);
+    dpi_ = form.Dpi();
+    form.SetClientSize(Scaled(spec.ClientWidth), Scaled(spec.ClientHeight));
+    form.RelayoutAtDpi = [this, &form](int dpi) { Relayout(form, dpi); };
     for (size_t i = 0; i < rows.size(); ++i) BuildRow(form, rows[i], members[i]);
   } catch (...) {
     // Children before their parents, so each control lets go of a window still there.
@@ -35,8 +38,23 @@ void Builder::BuildWindow(Form& form, const layout::FormSpec& spec,
   }
 }
 
+int Builder::Scaled(int designPixels) const { return ScaledToDpi(designPixels, dpi_); }
+
 Bounds Builder::Place(const layout::ControlSpec& row) const {
-  return {row.Left, row.Top, row.Width, row.Height};
+  return {Scaled(row.Left), Scaled(row.Top), Scaled(row.Width), Scaled(row.Height)};
+}
+
+void Builder::Relayout(Form& form, int dpi) {
+  dpi_ = dpi;
+  form.SetClientSize(Scaled(spec_.ClientWidth), Scaled(spec_.ClientHeight));
+  for (const Built& built : built_) {
+    const layout::ControlSpec& row = *built.Row;
+    // A page control lays out its pages itself, over its display area.
+    if (row.Kind == layout::Kind::TabSheet) continue;
+    built.Made->ApplyDpi(Place(row), dpi);
+    if (row.Kind == layout::Kind::ListBox)
+      static_cast<ListBox&>(*built.Made).SetHorizontalExtent(Scaled(row.Content.ScrollWidth));
+  }
 }
 
 void Builder::BuildRow(Form& form, const layout::ControlSpec& row, Control* member) {
@@ -83,7 +101,7 @@ void Builder::BuildRow(Form& form, const layout::ControlSpec& row, Control* memb
       static_cast<Memo&>(control).Create(parent, bounds, row.Caption);
       return;
     case Kind::ListBox:
-      static_cast<ListBox&>(control).Create(parent, bounds, row.Content.ScrollWidth);
+      static_cast<ListBox&>(control).Create(parent, bounds, Scaled(row.Content.ScrollWidth));
       return;
     case Kind::PageControl:
       static_cast<PageControl&>(control).Create(parent, bounds);

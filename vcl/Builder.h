@@ -3,8 +3,11 @@
 // client size, then each row's control in table order, which is the keyboard order, inside
 // its parent row, from the member that its binding names (vcl/Binding.h); a label that
 // nothing refers to is the builder's own. The table's positions and sizes become the
-// window's here alone (CreateForm and Place). A build that fails leaves no window behind:
-// the form and its controls are as they were before, and can be built again.
+// window's here alone (BuildWindow and Place): given at 96 DPI, each is scaled to the DPI
+// of the screen the form stands on, as MulDiv rounds, and again whenever the form moves
+// to a screen of another DPI (Form::RelayoutAtDpi). The form's design place is a screen
+// position and stays as it is. A build that fails leaves no window behind: the form and
+// its controls are as they were before, and can be built again.
 #include <iterator>
 #include <memory>
 #include <span>
@@ -52,10 +55,15 @@ class Builder {
                    std::span<const layout::ControlSpec> rows, std::span<Control* const> members,
                    std::string_view caption, HWND owner);
   void BuildRow(Form& form, const layout::ControlSpec& row, Control* member);
+  // Every control of the form laid out anew at dpi.
+  void Relayout(Form& form, int dpi);
+  // A length of the table at the form's DPI.
+  int Scaled(int designPixels) const;
   // Where a row's control stands within its parent, in the window's pixels.
   Bounds Place(const layout::ControlSpec& row) const;
 
   layout::FormSpec spec_{};
+  int dpi_ = kDesignDpi;
   std::vector<Built> built_;
   std::vector<std::unique_ptr<Label>> labels_;
 };

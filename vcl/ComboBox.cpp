@@ -63,18 +63,33 @@ const wchar_t* UpperCaseTable() {
 
 // ---- ComboBoxBase ----
 
-void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
+Bounds ComboBoxBase::WithDroppedList(const Bounds& closed, int dpi) const {
   // The window height of a combo box is its closed height plus the dropped list's.
-  Bounds created = bounds;
-  created.Height = bounds.Height + kDroppedItems * kItemHeight + 2;
+  Bounds window = closed;
+  window.Height = closed.Height + kDroppedItems * ScaledToDpi(kItemHeight, dpi) + 2;
+  return window;
+}
+
+void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   ForgetItems();  // made again after a failed build
-  CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, created, L"");
-  SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, kItemHeight);
+  CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0,
+              WithDroppedList(bounds, DpiOf(parent)), L"");
+  FitHeights(bounds);
+}
+
+void ComboBoxBase::ApplyDpi(const Bounds& bounds, int dpi) {
+  Control::ApplyDpi(WithDroppedList(bounds, dpi), dpi);
+  FitHeights(bounds);
+}
+
+void ComboBoxBase::FitHeights(const Bounds& bounds) {
+  const int itemHeight = ScaledToDpi(kItemHeight, dpi_);
+  SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, itemHeight);
   // Wine keeps the font's item height in a list that is not owner-drawn; the dropped
   // list still shows kDroppedItems of whatever height the items have. (Resizing resets
   // Wine's selection field, so this comes first.)
   LRESULT item = SendMessageW(hwnd_, CB_GETITEMHEIGHT, 0, 0);
-  if (item != CB_ERR && item != kItemHeight) {
+  if (item != CB_ERR && item != itemHeight) {
     RECT r{};
     GetWindowRect(hwnd_, &r);
     SetWindowPos(hwnd_, nullptr, 0, 0, bounds.Width,

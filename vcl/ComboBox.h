@@ -12,7 +12,7 @@ namespace k208::vcl {
 // Shared by both kinds: the list.
 class ComboBoxBase : public Control {
  public:
-  static constexpr int kItemHeight = 13;    // pixels per list item
+  static constexpr int kItemHeight = 13;    // pixels per list item at 96 DPI
   static constexpr int kDroppedItems = 8;   // items a dropped list shows at once
 
   int ItemCount() const;
@@ -26,10 +26,12 @@ class ComboBoxBase : public Control {
   // Runs no handler; an index outside the list leaves no item selected. The text is then
   // the item's bytes.
   void SetItemIndex(int index);
+  // The closed height of bounds, the items kItemHeight scaled to dpi.
+  void ApplyDpi(const Bounds& bounds, int dpi) override;
 
  protected:
   // Creates the box with the closed height of bounds and a dropped list of
-  // kDroppedItems items of kItemHeight pixels.
+  // kDroppedItems items of kItemHeight pixels (at 96 DPI).
   void CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
   std::wstring ItemWide(int index) const;
   // After the box showed item index (or nothing, −1): its text is the item's bytes.
@@ -57,6 +59,10 @@ class ComboBoxBase : public Control {
  private:
   std::wstring_view ItemView(size_t index) const;
   void ForgetItems();
+  // The window's bounds: the closed box and its dropped list below.
+  Bounds WithDroppedList(const Bounds& closed, int dpi) const;
+  // Item height and selection field sized so the closed box is closed.Height.
+  void FitHeights(const Bounds& closed);
 
   int silent_ = 0;
   // The items as the list holds them, kept beside it: looked up and searched in memory,

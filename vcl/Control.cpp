@@ -6,6 +6,8 @@
 #include <cwctype>
 #include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/Cp932.h"
 #include "platform/ErrorBox.h"
@@ -15,6 +17,7 @@ namespace k208::vcl {
 namespace {
 
 constexpr wchar_t kSelfProp[] = L"k208.vcl.Control";
+constexpr int kDesignFontHeight = 13;  // pixels at 96 DPI
 int nextId = 1000;  // clear of IDOK and IDCANCEL
 
 // The window of ours an error box belongs to: the active one, else the first shown and
@@ -70,10 +73,42 @@ wchar_t MnemonicKey(WPARAM character) {
   return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(character)));
 }
 
-HFONT WindowFont() {
-  static HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  FIXED_PITCH | FF_MODERN, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
+HFONT WindowFont(int dpi) {
+  // Rarely more than two DPIs in a run: the screen's and one other monitor's.
+  static std::vector<std::pair<int, HFONT>> fonts;
+  for (const auto& [made, font] : fonts)
+    if (made == dpi) return font;
+  const auto fontOf = [](int height) {
+    return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       FIXED_PITCH | FF_MODERN, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
+  };
+  HFONT font = nullptr;
+  if (dpi == kDesignDpi) {
+    font = fontOf(kDesignFontHeight);
+  } else {
+    // The layouts give a full-width character a cell of 13 × 13 pixels at 96 DPI. A font
+    // that stands in for ＭＳ ゴシック may take more at some heights (IPAGothic rounds its
+    // widths up to even pixels and adds a leading), so the height is the largest whose
+    // character keeps within the cell scaled, and every text within its scaled control.
+    const int cellHeight = ScaledToDpi(kDesignFontHeight, dpi);
+    HDC screen = GetDC(nullptr);
+    for (int height = std::max(kDesignFontHeight * dpi / kDesignDpi, 1); height > 0; --height) {
+      font = fontOf(height);
+      HGDIOBJ old = SelectObject(screen, font);
+      SIZE size{};
+      TEXTMETRICW metrics{};
+      const bool measured = GetTextExtentPoint32W(screen, L"\x5B57", 1, &size) &&
+                            GetTextMetricsW(screen, &metrics);
+      SelectObject(screen, old);
+      if (!measured || height == 1 ||
+          (size.cx * kDesignDpi <= kDesignFontHeight * dpi && metrics.tmHeight <= cellHeight))
+        break;
+      DeleteObject(font);
+    }
+    ReleaseDC(nullptr, screen);
+  }
+  fonts.emplace_back(dpi, font);
   return font;
 }
 
@@ -111,9 +146,22 @@ void Control::CreateChild(HWND parent, const wchar_t* className, DWORD style, DW
   }();
   (void)initialised;
   id_ = nextId++;
+  dpi_ = DpiOf(parent);
   CreateWindowAs(className, style | WS_CHILD, exStyle, bounds, text, parent,
                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)));
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont(dpi_)), FALSE);
+}
+
+int Control::DpiOf(HWND parent) {
+  if (const Control* control = FromHandle(parent)) return control->Dpi();
+  return DpiOfWindow(parent);
+}
+
+void Control::ApplyDpi(const Bounds& bounds, int dpi) {
+  dpi_ = dpi;
+  if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD)
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont(dpi_)), TRUE);
+  SetBounds(bounds);
 }
 
 void Control::CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle,

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Dpi.h"
 #include "vcl/TextBytes.h"
 
 namespace k208::vcl {
@@ -43,8 +44,10 @@ wchar_t MnemonicKey(WPARAM character);
 // A window's whole text.
 std::wstring WindowTextOf(HWND hwnd);
 
-// "ＭＳ ゴシック", 13 pixels, Shift-JIS: the font of both windows.
-HFONT WindowFont();
+// "ＭＳ ゴシック", Shift-JIS: the font of both windows, 13 pixels at 96 DPI; at another
+// DPI the largest whose full-width character is at most 13 pixels scaled to it, so that
+// every text keeps within its scaled control. Made once per DPI.
+HFONT WindowFont(int dpi = kDesignDpi);
 
 // While one is alive the window does not repaint; it is redrawn once at the end. Big
 // refills go through it.
@@ -68,12 +71,17 @@ class Control {
 
   HWND Handle() const { return hwnd_; }
   int Id() const { return id_; }
+  // The DPI the control is laid out at: its window's when made, then as ApplyDpi set it.
+  int Dpi() const { return dpi_; }
 
   std::string Name;
   int Tag = 0;
 
   // Position within the parent's client area.
   void SetBounds(const Bounds& bounds);
+  // The window moved to a screen of another DPI: the control takes the font at that DPI
+  // and bounds (already at that DPI), and whatever of its own follows them.
+  virtual void ApplyDpi(const Bounds& bounds, int dpi);
   Bounds GetBounds() const;
   void SetVisible(bool visible);
   bool Visible() const;
@@ -115,9 +123,12 @@ class Control {
   // After the control itself showed a text of bytes (a list item it chose): Text gives
   // them back for as long as it shows that.
   void ShowsBytes(std::string_view cp932);
+  // The DPI a child of parent is made at: its control's, else the parent window's.
+  static int DpiOf(HWND parent);
 
   HWND hwnd_ = nullptr;
   int id_ = 0;
+  int dpi_ = kDesignDpi;
 
  private:
   void CreateWindowAs(const wchar_t* className, DWORD style, DWORD exStyle, const Bounds& bounds,

@@ -57,6 +57,7 @@ void Form::CreateForm(std::wstring_view caption, int left, int top, int clientWi
   AdjustWindowRectEx(&r, kFormStyle, FALSE, exStyle);
   CreateWindowOfClass(nullptr, kFormStyle, exStyle,
                       {left, top, r.right - r.left, r.bottom - r.top}, caption);
+  dpi_ = DpiOfWindow(hwnd_);
   if (owner) SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   // The caption's system menu offers no size or maximise.
   HMENU menu = GetSystemMenu(hwnd_, FALSE);
@@ -120,6 +121,14 @@ int Form::OuterHeight() const {
 
 void Form::SetOuterSize(int width, int height) {
   SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetClientSize(int width, int height) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (client.right == width && client.bottom == height) return;
+  // The frame as the window has it, which the system sizes to the window's DPI.
+  SetOuterSize(width + OuterWidth() - client.right, height + OuterHeight() - client.bottom);
 }
 
 void Form::KeepReachable() {
@@ -195,6 +204,15 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         ShowWindow(hwnd_, SW_HIDE);
       }
       return 0;
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wParam);
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (RelayoutAtDpi) Guarded([this] { RelayoutAtDpi(dpi_); });
+      Raise(OnDpiChanged);
+      return 0;
+    }
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:

@@ -2,6 +2,7 @@
 // A top-level window: fixed border, system menu and minimise box, optionally above all
 // other windows; closing, modal showing, the default and cancel buttons, timers, and
 // the dialog manager's keyboard and focus behaviour (vcl/DialogManager.h).
+#include <functional>
 #include <map>
 
 #include "vcl/DialogManager.h"
@@ -41,6 +42,9 @@ class Form : public Window {
   int OuterWidth() const;
   int OuterHeight() const;
   void SetOuterSize(int width, int height);  // keeps the top-left corner
+  // The outer size that gives this client size, keeping the top-left corner; an
+  // unchanged size is left alone.
+  void SetClientSize(int width, int height);
   // A window whose title bar no monitor's work area shows enough of to grab
   // (ReachablePosition) is moved, size kept, onto the nearest one; any other position
   // stays exactly as it is.
@@ -57,6 +61,11 @@ class Form : public Window {
 
   Event OnShow;
   Event OnShown;  // the window is visible now, to other programs as well
+  // The window moved to a screen of another DPI (WM_DPICHANGED): it stands in the
+  // system's suggested rectangle, RelayoutAtDpi (the builder's) has laid its controls
+  // out anew, then OnDpiChanged runs for what the window arranges itself.
+  std::function<void(int dpi)> RelayoutAtDpi;
+  Event OnDpiChanged;
   Event OnClose;
   // A main form ends the message loop when it closes.
   bool IsMainForm = false;

@@ -14,7 +14,7 @@ LRESULT GroupBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg != WM_PAINT) return Window::WndProc(msg, wParam, lParam);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
-  HGDIOBJ oldFont = SelectObject(dc, WindowFont());
+  HGDIOBJ oldFont = SelectObject(dc, WindowFont(dpi_));
   SIZE textSize{};
   GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &textSize);
   RECT frame{};
@@ -24,7 +24,8 @@ LRESULT GroupBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // The caption interrupts the frame's top line.
   SetBkColor(dc, color_);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  RECT text{8, 0, 8 + textSize.cx, textSize.cy};
+  const int indent = ScaledToDpi(8, dpi_);
+  RECT text{indent, 0, indent + textSize.cx, textSize.cy};
   ExtTextOutW(dc, text.left, 0, ETO_OPAQUE, &text, caption_.c_str(),
               static_cast<UINT>(caption_.size()), nullptr);
   SelectObject(dc, oldFont);

@@ -8,10 +8,19 @@ void ListBox::Create(HWND parent, const Bounds& bounds, int horizontalExtent) {
   DWORD style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
   if (horizontalExtent > 0) style |= WS_HSCROLL;
   CreateChild(parent, L"LISTBOX", style, WS_EX_CLIENTEDGE, bounds, L"");
-  SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, kItemHeight);
+  SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, ScaledToDpi(kItemHeight, dpi_));
   items_.Clear();  // made again after a failed build
-  horizontalExtent_ = horizontalExtent;
+  SetHorizontalExtent(horizontalExtent);
+}
+
+void ListBox::SetHorizontalExtent(int pixels) {
+  horizontalExtent_ = pixels;
   ApplyHorizontalExtent();
+}
+
+void ListBox::ApplyDpi(const Bounds& bounds, int dpi) {
+  Control::ApplyDpi(bounds, dpi);
+  SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, ScaledToDpi(kItemHeight, dpi_));
 }
 
 int ListBox::Count() const { return static_cast<int>(items_.Count()); }

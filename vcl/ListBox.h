@@ -19,6 +19,9 @@ class ListBox : public Control {
   // With a horizontal extent (pixels the items can be scrolled across) the box has a
   // horizontal scroll bar; the extent outlasts every refill.
   void Create(HWND parent, const Bounds& bounds, int horizontalExtent = 0);
+  void SetHorizontalExtent(int pixels);
+  // Items of kItemHeight at 96 DPI, as many more at dpi.
+  void ApplyDpi(const Bounds& bounds, int dpi) override;
 
   int Count() const;
   // The bytes the item was given; empty outside the list.

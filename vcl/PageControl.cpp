@@ -62,15 +62,25 @@ void PageControl::AddPage(TabSheet& page, std::wstring_view caption) {
   pages_.push_back(&page);
   mnemonics_.push_back(MnemonicOf(caption));
   // The tab row's height is known now: every page covers the display area.
+  LayOutPages();
+  ShowActivePage();
+}
+
+void PageControl::ApplyDpi(const Bounds& bounds, int dpi) {
+  Control::ApplyDpi(bounds, dpi);
+  LayOutPages();
+}
+
+void PageControl::LayOutPages() {
   RECT area{};
   GetClientRect(hwnd_, &area);
   SendMessageW(hwnd_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
   Bounds self = GetBounds();
   for (TabSheet* sheet : pages_)
-    SetWindowPos(sheet->Handle(), nullptr, self.Left + area.left, self.Top + area.top,
-                 area.right - area.left, area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    sheet->ApplyDpi({self.Left + area.left, self.Top + area.top, area.right - area.left,
+                     area.bottom - area.top},
+                    dpi_);
   LeavePageAreaToPages(area);
-  ShowActivePage();
 }
 
 void PageControl::LeavePageAreaToPages(const RECT& area) {

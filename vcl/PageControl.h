@@ -37,6 +37,8 @@ class PageControl : public Control {
   int ActivePageIndex() const;
   // Shows that page and hides the others; an index outside the pages does nothing.
   void SetActivePageIndex(int index);
+  // The tab row follows the font: the pages are laid out anew over the display area.
+  void ApplyDpi(const Bounds& bounds, int dpi) override;
 
   LRESULT HandleNotify(NMHDR* header) override;
 
@@ -46,6 +48,8 @@ class PageControl : public Control {
   bool OpenByCtrlTab(const MSG& msg);
   bool InSameWindow(const MSG& msg) const;
   void ShowActivePage();
+  // Every page over the display area, at the control's DPI.
+  void LayOutPages();
   // The tab control leaves the pages' area to them, for painting and for the mouse.
   void LeavePageAreaToPages(const RECT& area);
 

@@ -10,34 +10,51 @@ void RadioGroup::Create(HWND parent, const Bounds& bounds, std::wstring_view cap
                         const std::vector<std::wstring_view>& items, int columns) {
   GroupBox::Create(parent, bounds, caption);
   buttons_.clear();  // made again after a failed build
-  columns = std::max(columns, 1);
-  int count = static_cast<int>(items.size());
-  int rows = std::max((count + columns - 1) / columns, 1);
-  // Below the caption line, the rows share the height left and the columns the width.
+  columns_ = std::max(columns, 1);
+  for (size_t i = 0; i < items.size(); ++i) {
+    DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+    if (i == 0) style |= WS_GROUP | WS_TABSTOP;
+    std::wstring text(items[i]);
+    HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, 0, 0, 0, 0, hwnd_, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (!button) throw std::runtime_error("window not created");
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont(dpi_)), FALSE);
+    buttons_.push_back(button);
+  }
+  ArrangeButtons();
+}
+
+void RadioGroup::ApplyDpi(const Bounds& bounds, int dpi) {
+  GroupBox::ApplyDpi(bounds, dpi);
+  for (HWND button : buttons_)
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont(dpi_)), TRUE);
+  ArrangeButtons();
+}
+
+void RadioGroup::ArrangeButtons() {
+  const int count = ItemCount();
+  const int rows = std::max((count + columns_ - 1) / columns_, 1);
   HDC dc = GetDC(hwnd_);
-  HGDIOBJ oldFont = SelectObject(dc, WindowFont());
+  HGDIOBJ oldFont = SelectObject(dc, WindowFont(dpi_));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, oldFont);
   ReleaseDC(hwnd_, dc);
-  int textHeight = metrics.tmHeight;
-  int space = bounds.Height - textHeight - 5;
-  int buttonHeight = std::max(space / rows, 1);
-  int topMargin = textHeight + 1 + (space % rows) / 2;
-  int buttonWidth = (bounds.Width - 10) / columns;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const auto scaled = [this](int pixels) { return ScaledToDpi(pixels, dpi_); };
+  const int textHeight = metrics.tmHeight;
+  const int space = client.bottom - textHeight - scaled(5);
+  const int buttonHeight = std::max(space / rows, 1);
+  const int topMargin = textHeight + scaled(1) + (space % rows) / 2;
+  const int buttonWidth = (client.right - scaled(10)) / columns_;
   for (int i = 0; i < count; ++i) {
     // Items run down the first column, then the next.
-    int column = i / rows;
-    int row = i % rows;
-    DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
-    if (i == 0) style |= WS_GROUP | WS_TABSTOP;
-    std::wstring text(items[static_cast<size_t>(i)]);
-    HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, 8 + column * buttonWidth,
-                                  topMargin + row * buttonHeight, buttonWidth, buttonHeight,
-                                  hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!button) throw std::runtime_error("window not created");
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), FALSE);
-    buttons_.push_back(button);
+    const int column = i / rows;
+    const int row = i % rows;
+    SetWindowPos(buttons_[static_cast<size_t>(i)], nullptr, scaled(8) + column * buttonWidth,
+                 topMargin + row * buttonHeight, buttonWidth, buttonHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

@@ -18,9 +18,14 @@ class RadioGroup : public GroupBox {
   void SetItemIndex(int index);
   // The radio button of an item, for driving it as a user would.
   HWND ItemHandle(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+  void ApplyDpi(const Bounds& bounds, int dpi) override;
 
  private:
+  // Below the caption line, the rows share the height left and the columns the width.
+  void ArrangeButtons();
+
   std::vector<HWND> buttons_;
+  int columns_ = 1;
 };
 
 }  // namespace k208::vcl

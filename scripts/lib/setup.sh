@@ -129,17 +129,18 @@ k208_wine() {
   "${k208_wine_cmd[@]}" "$@"
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY. Xvfb picks the number
+# k208_start_display [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless given) on a free
+# display number and exports DISPLAY. Xvfb picks the number
 # itself (-displayfd) and reports it once it accepts connections. It runs in a session of
 # its own, out of reach of a terminal's Ctrl+C (which goes to the whole foreground process
 # group): the programs on it are closed first, by whoever started them, and then it.
 k208_start_display() {
-  local fifo_dir out n
+  local fifo_dir out n size=${1:-1280x1024}
   fifo_dir=$(mktemp -d) || return 1
   out=$fifo_dir/display
   # The shell that becomes Xvfb names its process first.
   setsid -f sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$fifo_dir/pid" \
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$out" >/dev/null 2>&1 </dev/null
   for _ in $(seq 1 200); do
     n=$(tr -dc '0-9' <"$out")
@@ -176,6 +177,22 @@ k208_wineserver() {
   local dir
   dir=$(dirname "$K208_WINE_LOADER")
   if [ -x "$dir/wineserver64" ]; then "$dir/wineserver64" "$@"; else "$dir/wineserver" "$@"; fi
+}
+
+# k208_copy_wine_prefix FROM TO DPI: a copy of the prepared prefix FROM at TO whose
+# screen has DPI dots per inch (HKCU\Control Panel\Desktop LogPixels), made the prefix
+# of this shell (WINEPREFIX); its wineserver runs until k208_stop_wine. Needs DISPLAY.
+k208_copy_wine_prefix() {
+  local from=$1 to=$2 dpi=$3
+  [ -f "$from/.k208-ready" ] || { echo "no prepared Wine prefix at $from" >&2; return 1; }
+  # A real copy: a link would share the registry files, which Wine rewrites in place.
+  cp -a "$from" "$to" || return 1
+  export WINEPREFIX=$to
+  k208_wineserver -p </dev/null >/dev/null 2>&1 || true
+  # Before any program that shows a window: each reads the DPI once, when it starts.
+  LANG=C.UTF-8 k208_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "$dpi" /f </dev/null >/dev/null 2>&1 || { echo "could not set LogPixels $dpi" >&2; return 1; }
+  k208_start_wineserver
 }
 
 # k208_prepare_wine_prefix PATH: exports WINEPREFIX=PATH and the rest of Wine's

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 #include "app/Unit1z.h"
 #include "dialog/Unit3z.h"
 #include "platform/Cp932.h"
+#include "platform/Dpi.h"
 #include "resources/DialogLayout.h"
 #include "resources/PaletteLayout.h"
 #include "settings/Texts.h"
@@ -76,7 +78,17 @@ int ChosenOf(vcl::Control& control) {
   return -1;
 }
 
-void ExpectMadeAsTheTableSays(const vcl::Form& form, std::span<const layout::ControlSpec> rows) {
+vcl::Bounds Scaled(const layout::ControlSpec& row, int dpi) {
+  return {ScaledToDpi(row.Left, dpi), ScaledToDpi(row.Top, dpi), ScaledToDpi(row.Width, dpi),
+          ScaledToDpi(row.Height, dpi)};
+}
+
+// Made as the rows say, every position and size at the form's DPI. Where the window
+// places the form's own children itself (the palette's panels), only their sizes are the
+// rows'.
+void ExpectMadeAsTheTableSays(const vcl::Form& form, std::span<const layout::ControlSpec> rows,
+                              bool childrenPlacedByTheForm = false) {
+  const int dpi = form.Dpi();
   const std::map<std::string, vcl::Control*> controls = ControlsOf(form.Handle());
   for (const layout::ControlSpec& row : rows) {
     SCOPED_TRACE(std::string(row.Name));
@@ -89,7 +101,10 @@ void ExpectMadeAsTheTableSays(const vcl::Form& form, std::span<const layout::Con
     if (row.Kind == Kind::TabSheet) parent = GetParent(parent);  // beside its page control
     EXPECT_EQ(GetParent(control.Handle()), parent);
     if (row.Kind != Kind::TabSheet) {
-      EXPECT_EQ(control.GetBounds(), (vcl::Bounds{row.Left, row.Top, row.Width, row.Height}));
+      vcl::Bounds expected = Scaled(row, dpi), made = control.GetBounds();
+      if (childrenPlacedByTheForm && row.Parent.empty())
+        made.Left = made.Top = expected.Left = expected.Top = 0;
+      EXPECT_EQ(made, expected);
     }
     if (!row.Caption.empty()) {
       EXPECT_EQ(TextOf(control.Handle()), row.Caption);
@@ -101,7 +116,7 @@ void ExpectMadeAsTheTableSays(const vcl::Form& form, std::span<const layout::Con
     }
     if (row.Kind == Kind::ListBox) {
       EXPECT_EQ(SendMessageW(control.Handle(), LB_GETHORIZONTALEXTENT, 0, 0),
-                row.Content.ScrollWidth);
+                ScaledToDpi(row.Content.ScrollWidth, dpi));
       EXPECT_EQ((GetWindowLongW(control.Handle(), GWL_STYLE) & WS_HSCROLL) != 0,
                 row.Content.ScrollWidth > 0);
     }
@@ -118,8 +133,8 @@ TEST(Layout, ThePaletteIsMadeAsItsTableSays) {
   TForm1 palette{PaletteEnvironment{}};
   EXPECT_EQ(palette.Text(), text::kTitle);
   EXPECT_EQ(palette.Left(), layout::kPaletteForm.Left);
-  EXPECT_EQ(palette.ClientWidth(), layout::kPaletteForm.ClientWidth);
-  EXPECT_EQ(palette.ClientHeight(), layout::kPaletteForm.ClientHeight);
+  EXPECT_EQ(palette.ClientWidth(), ScaledToDpi(layout::kPaletteForm.ClientWidth, palette.Dpi()));
+  EXPECT_EQ(palette.ClientHeight(), ScaledToDpi(layout::kPaletteForm.ClientHeight, palette.Dpi()));
   EXPECT_TRUE(GetWindowLongW(palette.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   ExpectMadeAsTheTableSays(palette, layout::kPaletteLayout);
 }
@@ -132,12 +147,142 @@ TEST(Layout, TheDialogIsMadeAsItsTableSays) {
   dialog.Create(owner.Handle());
   EXPECT_EQ(dialog.Text(), text::kTitle);
   EXPECT_EQ(dialog.Top(), layout::dialog::kForm.Top);
-  EXPECT_EQ(dialog.ClientWidth(), layout::dialog::kForm.ClientWidth);
-  EXPECT_EQ(dialog.ClientHeight(), layout::dialog::kForm.ClientHeight);
+  EXPECT_EQ(dialog.ClientWidth(), ScaledToDpi(layout::dialog::kForm.ClientWidth, dialog.Dpi()));
+  EXPECT_EQ(dialog.ClientHeight(), ScaledToDpi(layout::dialog::kForm.ClientHeight, dialog.Dpi()));
   EXPECT_EQ(dialog.Panel3.Color(), static_cast<COLORREF>(layout::dialog::kForm.PanelColor));
   ExpectMadeAsTheTableSays(dialog, layout::dialog::kControls);
   for (const layout::ControlSpec& row : layout::dialog::kControls)
     EXPECT_EQ(dialog.FindComponent(row.Name)->Name, row.Name);
+}
+
+// Every window inside root, hidden pages too: its rectangle inside its parent's client
+// area. Away from 96 DPI also every static text within its control, in its own font:
+// at 96 the design's font stays as it was, though Wine's stand-in for ＭＳ ゴシック
+// draws "文字種：" 56 pixels wide in a label of 52.
+void ExpectEverythingShowsWhole(HWND root, int dpi) {
+  struct Seen {
+    HWND Root;
+    int Dpi;
+  } seen{root, dpi};
+  EnumChildWindows(
+      root,
+      [](HWND child, LPARAM param) -> BOOL {
+        const Seen& seen = *reinterpret_cast<const Seen*>(param);
+        const std::wstring text = TextOf(child);
+        SCOPED_TRACE(Narrow(ClassOf(child) + L" " + text));
+        // Hidden: a page not shown yet counts, a part a control keeps hidden does not. Nor
+        // do the tab strip's scroll arrows, which Wine puts a pixel above the tab control
+        // at 144 DPI.
+        const bool page = dynamic_cast<vcl::TabSheet*>(vcl::Control::FromHandle(child));
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) && !page) return TRUE;
+        if (ClassOf(child) == L"msctls_updown32") return TRUE;
+        RECT inner{}, outer{};
+        GetWindowRect(child, &inner);
+        const HWND parent = GetParent(child);
+        GetClientRect(parent, &outer);
+        MapWindowPoints(parent, HWND_DESKTOP, reinterpret_cast<POINT*>(&outer), 2);
+        EXPECT_GE(inner.left, outer.left);
+        EXPECT_GE(inner.top, outer.top);
+        EXPECT_LE(inner.right, outer.right);
+        EXPECT_LE(inner.bottom, outer.bottom);
+        if (_wcsicmp(ClassOf(child).c_str(), L"Static") != 0 || seen.Dpi == 96) return TRUE;
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        EXPECT_EQ(font, vcl::WindowFont(seen.Dpi));
+        HDC dc = GetDC(child);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        RECT client{};
+        GetClientRect(child, &client);
+        EXPECT_LE(size.cx, client.right);
+        EXPECT_LE(size.cy, client.bottom);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+}
+
+// WM_DPICHANGED as the system sends it when the window has moved onto a monitor of dpi:
+// the window is to take the suggested rectangle.
+void MoveToScreenOfDpi(vcl::Form& form, int dpi, RECT suggested) {
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+}
+
+TEST(Layout, BothWindowsShowWholeAtTheScreensDpi) {
+  SettingsStore store;
+  PaletteEnvironment env;
+  env.Store = &store;
+  TForm1 palette{env};
+  palette.ArrangePalette();
+  std::printf("screen dpi=%d\n", palette.Dpi());
+  EXPECT_EQ(palette.Dpi(), GetDeviceCaps(GetDC(nullptr), LOGPIXELSY));
+  int width = 0;
+  for (const layout::ControlSpec& row : layout::kPaletteLayout)
+    if (row.Parent.empty()) width += ScaledToDpi(row.Width, palette.Dpi());
+  EXPECT_EQ(palette.ClientWidth(), width);
+  EXPECT_EQ(palette.ClientHeight(), ScaledToDpi(43, palette.Dpi()));
+  ExpectEverythingShowsWhole(palette.Handle(), palette.Dpi());
+
+  TForm2 dialog(store);
+  dialog.Create(palette.Handle());
+  EXPECT_EQ(dialog.Dpi(), palette.Dpi());
+  ExpectEverythingShowsWhole(dialog.Handle(), dialog.Dpi());
+}
+
+// Moved to monitors of other DPIs and back: laid out anew at each, in the rectangle the
+// system suggests, fonts and texts following, and at the end exactly as made. (In a
+// column, which fits the test's screen at each: the system keeps a window within the
+// screen's size.)
+TEST(Layout, BothWindowsFollowTheirScreensDpiAndComeBackAsMade) {
+  SettingsStore store;
+  store.ScreenType = 1;
+  PaletteEnvironment env;
+  env.Store = &store;
+  TForm1 palette{env};
+  palette.ArrangePalette();
+  const int made = palette.Dpi();
+  const RECT start{palette.Left(), palette.Top(), palette.Left() + palette.OuterWidth(),
+                   palette.Top() + palette.OuterHeight()};
+  const int startWidth = palette.ClientWidth(), startHeight = palette.ClientHeight();
+  const HFONT startFont = reinterpret_cast<HFONT>(SendMessageW(palette.Label3.Handle(), WM_GETFONT, 0, 0));
+  vcl::Form owner;
+  owner.CreateForm(L"owner", 0, 0, 100, 100, {});
+  TForm2 dialog(store);
+  dialog.Create(owner.Handle());
+
+  for (const int dpi : {144, 192, 120, made}) {
+    SCOPED_TRACE(dpi);
+    // Where the system would put it: moved, and sized as it guesses.
+    const RECT suggested{start.left + 40, start.top + 30, start.right + 40 + dpi,
+                         start.bottom + 30 + dpi / 4};
+    MoveToScreenOfDpi(palette, dpi, suggested);
+    EXPECT_EQ(palette.Dpi(), dpi);
+    EXPECT_EQ(palette.Left(), suggested.left);
+    EXPECT_EQ(palette.Top(), suggested.top);
+    ExpectMadeAsTheTableSays(palette, layout::kPaletteLayout, true);
+    int width = 0, height = 0;
+    for (const layout::ControlSpec& row : layout::kPaletteLayout) {
+      if (!row.Parent.empty()) continue;
+      width = std::max(width, ScaledToDpi(row.Width, dpi));
+      height += ScaledToDpi(row.Height, dpi);
+    }
+    EXPECT_EQ(palette.ClientWidth(), width);
+    EXPECT_EQ(palette.ClientHeight(), height);
+    ExpectEverythingShowsWhole(palette.Handle(), dpi);
+
+    MoveToScreenOfDpi(dialog, dpi, suggested);
+    EXPECT_EQ(dialog.Left(), suggested.left);
+    EXPECT_EQ(dialog.ClientWidth(), ScaledToDpi(layout::dialog::kForm.ClientWidth, dpi));
+    EXPECT_EQ(dialog.ClientHeight(), ScaledToDpi(layout::dialog::kForm.ClientHeight, dpi));
+    ExpectMadeAsTheTableSays(dialog, layout::dialog::kControls);
+    ExpectEverythingShowsWhole(dialog.Handle(), dpi);
+  }
+  EXPECT_EQ(palette.ClientWidth(), startWidth);
+  EXPECT_EQ(palette.ClientHeight(), startHeight);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(palette.Label3.Handle(), WM_GETFONT, 0, 0)),
+            startFont);
 }
 
 // The system has no window to give half way through the palette's start: the start ends
