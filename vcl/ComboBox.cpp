@@ -83,34 +83,44 @@ void ComboBoxBase::ApplyDpi(const Bounds& bounds, int dpi) {
 }
 
 void ComboBoxBase::FitHeights(const Bounds& bounds) {
-  const int itemHeight = ScaledToDpi(kItemHeight, dpi_);
-  SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, itemHeight);
-  // Wine keeps the font's item height in a list that is not owner-drawn; the dropped
-  // list still shows kDroppedItems of whatever height the items have. (Resizing resets
-  // Wine's selection field, so this comes first.)
-  LRESULT item = SendMessageW(hwnd_, CB_GETITEMHEIGHT, 0, 0);
-  if (item != CB_ERR && item != itemHeight) {
-    RECT r{};
-    GetWindowRect(hwnd_, &r);
-    SetWindowPos(hwnd_, nullptr, 0, 0, bounds.Width,
-                 (r.bottom - r.top) + kDroppedItems * static_cast<int>(item) + 2,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, ScaledToDpi(kItemHeight, dpi_));
+  // Common controls 6 size the dropped list by this, not by the window height: it shows
+  // kDroppedItems of whatever height the items have (Wine keeps the font's in a list
+  // that is not owner-drawn).
+  SendMessageW(hwnd_, CB_SETMINVISIBLE, kDroppedItems, 0);
   // The selection field follows the font; size it so the closed box is bounds.Height.
   // Wine's getter reports two pixels more than its setter takes, so the set value is
-  // corrected by what the box then measures rather than computed once.
+  // corrected by what the box then measures rather than computed once. Each setting
+  // resizes the box and its list's window, so the value found for the first box of a
+  // kind, height and DPI is where the next one starts.
+  struct Found {
+    LONG_PTR Kind;
+    int Dpi;
+    int Height;
+    LRESULT Field;
+  };
+  static std::vector<Found> found;
+  const LONG_PTR kind = GetWindowLongPtrW(hwnd_, GWL_STYLE) & 0x3;
+  auto known = std::find_if(found.begin(), found.end(), [&](const Found& f) {
+    return f.Kind == kind && f.Dpi == dpi_ && f.Height == bounds.Height;
+  });
+  if (known != found.end())
+    SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), known->Field);
   LRESULT field = SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  LRESULT set = known != found.end() ? known->Field : 0;
   for (int attempt = 0; field != CB_ERR && field > 0 && attempt < 3; ++attempt) {
     RECT r{};
     GetWindowRect(hwnd_, &r);
     int closed = r.bottom - r.top;
-    if (closed == bounds.Height) break;
+    if (closed == bounds.Height) {
+      if (set > 0 && known == found.end()) found.push_back({kind, dpi_, bounds.Height, set});
+      break;
+    }
     field += bounds.Height - closed;
     if (field <= 0) break;
+    set = field;
     SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
   }
-  // Common controls 6 size the dropped list by this instead of the window height.
-  SendMessageW(hwnd_, CB_SETMINVISIBLE, kDroppedItems, 0);
 }
 
 bool ComboBoxBase::Editable() const {

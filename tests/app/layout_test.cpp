@@ -285,6 +285,37 @@ TEST(Layout, BothWindowsFollowTheirScreensDpiAndComeBackAsMade) {
             startFont);
 }
 
+// Every box of the palette drops a list of eight items at once, whatever height the
+// items have, and closes at its row's height again.
+TEST(Layout, EveryComboBoxDropsEightItems) {
+  SettingsStore store;
+  PaletteEnvironment env;
+  env.Store = &store;
+  TForm1 palette{env};
+  palette.Show();
+  const std::vector<std::string> items(20, "x");
+  for (vcl::ComboBoxBase* box : std::initializer_list<vcl::ComboBoxBase*>{
+           &palette.ComboBox1, &palette.ComboBox2, &palette.ComboBox3, &palette.ComboBox4,
+           &palette.ComboBox5, &palette.ComboBox6}) {
+    SCOPED_TRACE(box->Name);
+    const vcl::Bounds closed = box->GetBounds();
+    box->SetItems(items);
+    SendMessageW(box->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box->Handle(), &info));
+    RECT list{}, client{};
+    GetWindowRect(info.hwndList, &list);
+    GetClientRect(info.hwndList, &client);
+    EXPECT_TRUE(IsWindowVisible(info.hwndList));
+    const LRESULT item = SendMessageW(box->Handle(), CB_GETITEMHEIGHT, 0, 0);
+    EXPECT_EQ(client.bottom / item, vcl::ComboBoxBase::kDroppedItems);
+    SendMessageW(box->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_EQ(box->GetBounds(), closed);
+  }
+  palette.Close();
+}
+
 // The system has no window to give half way through the palette's start: the start ends
 // in an error, and nothing of the palette stays behind to run half made.
 TEST(Layout, APaletteWhoseWindowsCannotAllBeMadeThrowsAndLeavesNoWindow) {
