@@ -63,22 +63,17 @@ const wchar_t* UpperCaseTable() {
 
 // ---- ComboBoxBase ----
 
-Bounds ComboBoxBase::WithDroppedList(const Bounds& closed, int dpi) const {
-  // The window height of a combo box is its closed height plus the dropped list's.
-  Bounds window = closed;
-  window.Height = closed.Height + kDroppedItems * ScaledToDpi(kItemHeight, dpi) + 2;
-  return window;
-}
-
 void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   ForgetItems();  // made again after a failed build
-  CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0,
-              WithDroppedList(bounds, DpiOf(parent)), L"");
+  // At its closed height, not that of its dropped list as well: under Wine a closed list
+  // window taller than one item is trimmed to whole items at every resize of the box, an
+  // X window configured twice each time.
+  CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, bounds, L"");
   FitHeights(bounds);
 }
 
 void ComboBoxBase::ApplyDpi(const Bounds& bounds, int dpi) {
-  Control::ApplyDpi(WithDroppedList(bounds, dpi), dpi);
+  Control::ApplyDpi(bounds, dpi);
   FitHeights(bounds);
 }
 

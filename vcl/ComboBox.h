@@ -31,7 +31,8 @@ class ComboBoxBase : public Control {
 
  protected:
   // Creates the box with the closed height of bounds and a dropped list of
-  // kDroppedItems items of kItemHeight pixels (at 96 DPI).
+  // kDroppedItems items of kItemHeight pixels (at 96 DPI). The window is made at the
+  // closed height: the dropped list's height comes from CB_SETMINVISIBLE alone.
   void CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
   std::wstring ItemWide(int index) const;
   // After the box showed item index (or nothing, −1): its text is the item's bytes.
@@ -59,8 +60,6 @@ class ComboBoxBase : public Control {
  private:
   std::wstring_view ItemView(size_t index) const;
   void ForgetItems();
-  // The window's bounds: the closed box and its dropped list below.
-  Bounds WithDroppedList(const Bounds& closed, int dpi) const;
   // Item height and selection field sized so the closed box is closed.Height.
   void FitHeights(const Bounds& closed);
 
