@@ -21,8 +21,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_usage 3 "WINE_RUN K208Z_EXE PROBE_EXE" "$@"
 e2e_init "$1" "$3"
-cp "$(realpath "$2")" "$dir/k208z.exe"
-cd "$dir"
+e2e_enter "$2=k208z.exe"
 
 line() { settings_text | sed -n "$1p"; }
 focus_is() { [ "$(focus_of "$dialog")" = "$1" ]; }

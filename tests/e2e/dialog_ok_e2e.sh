@@ -14,8 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_usage 3 "WINE_RUN K208Z_EXE PROBE_EXE" "$@"
 e2e_init "$1" "$3"
-cp "$(realpath "$2")" "$dir/k208z.exe"
-cd "$dir"
+e2e_enter "$2=k208z.exe"
 
 # One list's odd entries in printf's notation, then its plain one.
 odd=('\xED\x40' 'W=\x87\x90,H=2' '\x81\x20\x80\xA0\xFD\xFF' 'a\x00b' 'tail\x82')

@@ -21,8 +21,7 @@ fi
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 palette_exe=$(realpath "$2")
-cp "$3" "$dir/k208-cad-sim.exe"
-cd "$dir"
+e2e_enter "$3=k208-cad-sim.exe"
 
 completed='Z完成した文字'
 presets=(

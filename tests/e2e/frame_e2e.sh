@@ -14,8 +14,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_usage 3 "WINE_RUN K208Z_EXE PROBE_EXE" "$@"
 e2e_init "$1" "$3"
 exe=k208frame.exe
-cp "$(realpath "$2")" "$dir/$exe"
-cd "$dir"
+e2e_enter "$2=$exe"
 LANG=C.UTF-8 "$wine_run" reg add "HKCU\\Software\\Wine\\AppDefaults\\$exe\\X11 Driver" \
   /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 || fail "could not set Wine's Decorated for $exe"
 

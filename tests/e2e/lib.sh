@@ -73,6 +73,14 @@ e2e_init() {
   trap e2e_cleanup EXIT
 }
 
+# e2e_enter PROGRAM=NAME…: copies each program into the test folder as NAME and works
+# there, as a user's copy next to its files would.
+e2e_enter() {
+  local pair
+  for pair in "$@"; do cp "$(realpath "${pair%=*}")" "$dir/${pair##*=}"; done
+  cd "$dir"
+}
+
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # wait_for MS COMMAND…: polls COMMAND every 100 ms until it succeeds or MS have passed.

@@ -14,8 +14,7 @@ if [ $# -ne 2 ]; then
 fi
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
-cp "$(realpath "$2")" "$dir/k208z.exe"
-cd "$dir"
+e2e_enter "$2=k208z.exe"
 
 long=$(head -c 40000 /dev/zero | tr '\0' a)
 write_cp932 '[Kelvo]k208：文字の作図' '(無指定)' "$long" '(無指定)' '(無指定)' '(無指定)' \

@@ -18,11 +18,8 @@ if [ $# -ne 3 ]; then
 fi
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
-palette_exe=$(realpath "$2") sim_exe=$(realpath "$3")
 
-cp "$palette_exe" "$dir/k208z.exe"
-cp "$sim_exe" "$dir/k208-cad-sim.exe"
-cd "$dir"
+e2e_enter "$2=k208z.exe" "$3=k208-cad-sim.exe"
 
 # ---- Helpers ----
 

@@ -20,9 +20,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_usage 4 "WINE_RUN K208Z_EXE CAD_SIM_EXE PROBE_EXE" "$@"
 e2e_init "$1" "$4"
-cp "$(realpath "$2")" "$dir/k208z.exe"
-cp "$(realpath "$3")" "$dir/k208-cad-sim.exe"
-cd "$dir"
+e2e_enter "$2=k208z.exe" "$3=k208-cad-sim.exe"
 
 # Line N of k208.dat.
 line() { settings_text | sed -n "$1p"; }

@@ -22,10 +22,7 @@ if [ $# -ne 4 ]; then
 fi
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
-cp "$2" "$dir/k208z.exe"
-cp "$3" "$dir/k208-cad-sim.exe"
-cp "$4" "$dir/k208_peer.exe"
-cd "$dir"
+e2e_enter "$2=k208z.exe" "$3=k208-cad-sim.exe" "$4=k208_peer.exe"
 
 line() { settings_text | sed -n "$1p"; }
 text_is() { [ "$(line 3)" = "$1" ]; }
