@@ -8,7 +8,7 @@ std::vector<ScreenRect> MonitorWorkAreas() {
   std::vector<ScreenRect> areas;
   EnumDisplayMonitors(
       nullptr, nullptr,
-      [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM param) CALLBACK -> BOOL {
         MONITORINFO info{};
         info.cbSize = sizeof info;
         if (GetMonitorInfoW(monitor, &info)) {

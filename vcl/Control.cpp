@@ -32,7 +32,7 @@ HWND ErrorBoxOwner() {
   } found;
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
+      [](HWND window, LPARAM param) CALLBACK -> BOOL {
         auto& f = *reinterpret_cast<Found*>(param);
         if (!Control::FromHandle(window)) return TRUE;
         if (!f.Any) f.Any = window;

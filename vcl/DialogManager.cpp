@@ -42,7 +42,7 @@ Control* FindControl(HWND form, const std::function<bool(HWND, Control&)>& match
   } search{match, nullptr};
   EnumChildWindows(
       form,
-      [](HWND hwnd, LPARAM lParam) -> BOOL {
+      [](HWND hwnd, LPARAM lParam) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(lParam);
         Control* control = Control::FromHandle(hwnd);
         if (!control || !s->match(hwnd, *control)) return TRUE;

@@ -77,7 +77,8 @@ k208_install_packages() {
 
 k208_jobs() { nproc 2>/dev/null || echo 2; }
 
-# k208_configure_native [build dir] / k208_configure_windows [build dir]
+# k208_configure_native [build dir] / k208_configure_windows [build dir [arch]]: the
+# Windows tree is 32-bit (i686, the program that is released) unless arch is x86_64.
 k208_configure_native() {
   cmake -S "$k208_root" -B "${1:-$k208_root/build/native}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -85,7 +86,7 @@ k208_configure_native() {
 
 k208_configure_windows() {
   cmake -S "$k208_root" -B "${1:-$k208_root/build/windows}" \
-    -DCMAKE_TOOLCHAIN_FILE="$k208_root/cmake/mingw-w64.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$k208_root/cmake/mingw-w64-${2:-i686}.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 }
 
@@ -96,7 +97,7 @@ k208_build_native() {
 
 k208_build_windows() {
   local dir=${1:-$k208_root/build/windows}
-  k208_configure_windows "$dir" && cmake --build "$dir" -j"$(k208_jobs)"
+  k208_configure_windows "$dir" "${2:-i686}" && cmake --build "$dir" -j"$(k208_jobs)"
 }
 
 # The wine64 loader: Debian keeps it off PATH.

@@ -13,7 +13,7 @@ inline std::map<std::string, vcl::Control*> ControlsOf(HWND root) {
   std::map<std::string, vcl::Control*> controls;
   EnumChildWindows(
       root,
-      [](HWND child, LPARAM param) -> BOOL {
+      [](HWND child, LPARAM param) CALLBACK -> BOOL {
         if (vcl::Control* control = vcl::Control::FromHandle(child))
           (*reinterpret_cast<std::map<std::string, vcl::Control*>*>(param))[control->Name] =
               control;

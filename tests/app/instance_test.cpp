@@ -187,7 +187,7 @@ std::vector<HWND> VisibleWindowsOf(DWORD processId, const wchar_t* className = n
     std::vector<HWND> Found;
   } search{processId, className, {}};
   EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
+      [](HWND window, LPARAM param) CALLBACK -> BOOL {
         auto& s = *reinterpret_cast<Search*>(param);
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);

@@ -166,7 +166,7 @@ void ExpectEverythingShowsWhole(HWND root, int dpi) {
   } seen{root, dpi};
   EnumChildWindows(
       root,
-      [](HWND child, LPARAM param) -> BOOL {
+      [](HWND child, LPARAM param) CALLBACK -> BOOL {
         const Seen& seen = *reinterpret_cast<const Seen*>(param);
         const std::wstring text = TextOf(child);
         SCOPED_TRACE(Narrow(ClassOf(child) + L" " + text));

@@ -845,7 +845,7 @@ RECT OpenedDialogRect(TForm1& form, TForm2& dialog) {
   static RECT seen{};
   opened = &dialog;
   seen = RECT{-1, -1, -1, -1};
-  SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+  SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
     KillTimer(nullptr, id);
     if (IsWindowVisible(opened->Handle())) GetWindowRect(opened->Handle(), &seen);
     SendMessageW(opened->Button2.Handle(), BM_CLICK, 0, 0);
@@ -941,7 +941,7 @@ TEST_F(PaletteTest, ADialogThatCouldNotBeMadeIsMadeWholeAtTheNextOpening) {
     // Closes a dialog that opens all the same, so that the click returns.
     static TForm2* opened = nullptr;
     opened = &dialog;
-    const UINT_PTR closer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const UINT_PTR closer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
       KillTimer(nullptr, id);
       if (opened->Handle()) PostMessageW(opened->Handle(), WM_CLOSE, 0, 0);
     });

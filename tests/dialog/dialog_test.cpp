@@ -438,7 +438,7 @@ class ModalTest : public DialogTest {
   // ends a run that the keys did not end.
   void RunModal() {
     watched = &dialog;
-    UINT_PTR watchdog = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) {
+    UINT_PTR watchdog = SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
       watchedTimedOut = true;
       watched->Close();
     });

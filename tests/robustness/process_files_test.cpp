@@ -88,7 +88,7 @@ HWND ControlCaptioned(HWND palette, const std::wstring& caption) {
   } search{caption};
   EnumChildWindows(
       palette,
-      [](HWND child, LPARAM param) -> BOOL {
+      [](HWND child, LPARAM param) CALLBACK -> BOOL {
         auto& s = *reinterpret_cast<Search*>(param);
         wchar_t text[64] = {};
         GetWindowTextW(child, text, 64);

@@ -54,7 +54,7 @@ HWND PaletteWindowOf(DWORD processId) {
     HWND Found = nullptr;
   } search{processId};
   EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
+      [](HWND window, LPARAM param) CALLBACK -> BOOL {
         auto& s = *reinterpret_cast<Search*>(param);
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);

@@ -40,11 +40,11 @@ int ThreadWindowCount() {
   int count = 0;
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
+      [](HWND window, LPARAM param) CALLBACK -> BOOL {
         auto& n = *reinterpret_cast<int*>(param);
         ++n;
         EnumChildWindows(
-            window, [](HWND, LPARAM inner) -> BOOL {
+            window, [](HWND, LPARAM inner) CALLBACK -> BOOL {
               ++*reinterpret_cast<int*>(inner);
               return TRUE;
             },

@@ -1,10 +1,9 @@
-# Cross build for 64-bit Windows with mingw-w64. The -posix compilers: the -win32 ones
-# have no std::mutex, which GoogleTest needs. Linked statically, so an .exe needs no
-# mingw DLL beside it. Tests run under Wine through scripts/lib/wine-run.
+# Cross build for Windows with mingw-w64, included by the toolchain file of each
+# architecture once it has set K208_MINGW_TRIPLE and CMAKE_SYSTEM_PROCESSOR. The -posix
+# compilers: the -win32 ones have no std::mutex, which GoogleTest needs. Linked
+# statically, so an .exe needs no mingw DLL beside it. Tests run under Wine through
+# scripts/lib/wine-run.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(K208_MINGW_TRIPLE x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${K208_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${K208_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${K208_MINGW_TRIPLE}-windres)
