@@ -31,8 +31,8 @@ struct PlaceCase {
 const ScreenRect kScreen{0, 0, 1280, 1024};
 // Work area less a task bar of 40 pixels at the bottom.
 const ScreenRect kWork{0, 0, 1280, 984};
-// A second monitor to the right, lower and smaller, its own task bar at the top.
-const ScreenRect kSecond{1280, 200, 2080, 800};
+// The work area of a second monitor to the right, lower and smaller (1280, 200 to
+// 2080, 800), under its own task bar at the top.
 const ScreenRect kSecondWork{1280, 230, 2080, 800};
 
 const PlaceCase kCases[] = {
