@@ -6,8 +6,9 @@
 #   k208_fuzz_smoke SECONDS    build, then a short run of each (a few seconds)
 # Each returns non-zero on any failure, a crash or a sanitizer report.
 
-# clang-14 for the compiler, libclang-rt-14-dev for libFuzzer and the sanitizer runtimes.
-k208_packages_fuzz=(clang-14 libclang-rt-14-dev)
+# Debian's default clang and its libFuzzer and sanitizer runtimes, whichever version the
+# release makes its default.
+k208_packages_fuzz=(clang libclang-rt-dev)
 
 # For the sanitized suite; a report is fatal and comes with a stack. libFuzzer sets its
 # own ASan options, and the builds make every UBSan report fatal.
@@ -36,7 +37,7 @@ k208_fuzz_targets=(
 )
 
 k208_fuzz_compiler() {
-  command -v clang++-14 || command -v clang++
+  command -v clang++
 }
 
 k208_fuzz_build() {
