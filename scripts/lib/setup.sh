@@ -13,7 +13,9 @@ k208_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 k208_packages_native=(g++ cmake make googletest pkg-config)
 k208_packages_windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xdotool x11-utils locales
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  wine wine64 wine64-preloader wine32:i386 wine32-preloader:i386
+  xvfb openbox xdotool x11-utils locales
   fonts-ipafont-gothic fonts-ipafont-mincho imagemagick
 )
 # Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page 932.
@@ -45,6 +47,10 @@ k208_install() {
   missing=$(k208_missing "$@")
   [ -z "$missing" ] && return 0
   echo "installing: $missing"
+  # The 32-bit Wine comes from the i386 architecture, which a fresh machine lacks.
+  if [[ " $missing" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    k208_as_root dpkg --add-architecture i386 || return 1
+  fi
   k208_apt update -qq || return 1
   # shellcheck disable=SC2086
   k208_apt install -y -qq $missing
@@ -100,26 +106,49 @@ k208_build_windows() {
   k208_configure_windows "$dir" "${2:-i686}" && cmake --build "$dir" -j"$(k208_jobs)"
 }
 
-# The wine64 loader: Debian keeps it off PATH.
+# k208_find_wine_loader [win32|win64]: the Wine loader for that kind of prefix (win32
+# unless given): the ELF program named wine (32-bit) or wine64 (64-bit) in PATH or in the
+# usual library folders, whichever package or build put it there. Not a wrapper script
+# such as Debian's /usr/bin/wine, which picks a loader of its own.
 k208_find_wine_loader() {
-  local loader
-  loader=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
-  [ -x "$loader" ] || { echo "no wine64 loader (install wine64)" >&2; return 1; }
-  echo "$loader"
+  local arch=${1:-win32} names class dir name candidate
+  case $arch in
+    win32) names=(wine wine32) class=1 ;;
+    win64) names=(wine64 wine) class=2 ;;
+    *) echo "k208_find_wine_loader: no prefix kind $arch (win32 or win64)" >&2; return 1 ;;
+  esac
+  local dirs=()
+  IFS=: read -ra dirs <<<"${PATH:-}"
+  dirs+=(/usr/lib/wine /usr/lib/*/wine /usr/lib64/wine /usr/lib32/wine /usr/libexec/wine
+    /opt/wine*/bin /usr/local/lib/wine /usr/local/bin)
+  for name in "${names[@]}"; do
+    for dir in "${dirs[@]}"; do
+      candidate=$dir/$name
+      [ -f "$candidate" ] && [ -x "$candidate" ] || continue
+      # ELF magic, then the class byte: 1 for 32-bit, 2 for 64-bit.
+      [ "$(head -c 4 "$candidate" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+      [ "$(od -An -j4 -N1 -tu1 "$candidate" | tr -d ' ')" = "$class" ] || continue
+      echo "$candidate"
+      return 0
+    done
+  done
+  echo "no Wine loader for a $arch prefix (Debian: wine32:i386 for win32, wine64 for win64)" >&2
+  return 1
 }
 
 # k208_wine_command: sets the array k208_wine_cmd to the command that starts a Windows
 # program, to be followed by the program and its arguments; k208_wine PROGRAM ARGS…
-# runs one. Debian builds Wine without its preloader, so Wine claims its fixed addresses
-# only once its loader runs; the loader sits at 0x7d000000 and address space
-# randomisation puts the loader's heap anywhere in the 1 GiB above it. Now and then (3 of
-# 20,000 starts of a small program here) that heap already covers the shared user data
-# page at 0x7ffe0000, and the program ends at once with status 1 and "failed to map the
-# shared user data: c0000018" on Wine's error channel. Started without randomisation
-# (setarch -R: none of 20,000), the heap lies right above the loader, far below the
-# page. Where that is refused, Wine runs as it is.
+# runs one. Wine needs its fixed addresses (the shared user data page at 0x7ffe0000
+# among them) free when a program starts. Its preloader (Debian's wine32-preloader and
+# wine64-preloader, beside the loader) reserves them before anything else is mapped, and
+# the loader uses it by itself. Without it, address space randomisation now and then puts
+# the loader's heap over that page (3 of 20,000 starts of a small program here) and the
+# program ends at once with status 1 and "failed to map the shared user data:
+# c0000018"; there Wine is started without randomisation (setarch -R) where the system
+# allows it.
 k208_wine_command() {
   k208_wine_cmd=("$K208_WINE_LOADER")
+  [ -x "$K208_WINE_LOADER-preloader" ] && return 0
   if setarch "$(uname -m)" -R true 2>/dev/null; then
     k208_wine_cmd=(setarch "$(uname -m)" -R "$K208_WINE_LOADER")
   fi
@@ -180,31 +209,58 @@ k208_wineserver() {
   if [ -x "$dir/wineserver64" ]; then "$dir/wineserver64" "$@"; else "$dir/wineserver" "$@"; fi
 }
 
-# k208_copy_wine_prefix FROM TO DPI: a copy of the prepared prefix FROM at TO whose
-# screen has DPI dots per inch (HKCU\Control Panel\Desktop LogPixels), made the prefix
-# of this shell (WINEPREFIX); its wineserver runs until k208_stop_wine. Needs DISPLAY.
-k208_copy_wine_prefix() {
-  local from=$1 to=$2 dpi=$3
+# k208_clone_wine_prefix FROM TO: a prefix of its own at TO, made from the prepared
+# prefix FROM in well under a second, while programs may still run in FROM. The programs
+# and libraries (most of its 0.5 to 1.3 GB) are hard links, since nothing writes to them;
+# every other file is a real copy: the wineserver writes a registry file that has more
+# than one link in place. The temporary folders' contents, which FROM's programs make
+# and remove meanwhile, are left out.
+k208_clone_wine_prefix() {
+  local from=$1 to=$2
   [ -f "$from/.k208-ready" ] || { echo "no prepared Wine prefix at $from" >&2; return 1; }
-  # A real copy: a link would share the registry files, which Wine rewrites in place.
-  cp -a "$from" "$to" || return 1
-  export WINEPREFIX=$to
-  k208_wineserver -p </dev/null >/dev/null 2>&1 || true
-  # Before any program that shows a window: each reads the DPI once, when it starts.
+  [ ! -e "$to" ] || { echo "k208_clone_wine_prefix: $to exists" >&2; return 1; }
+  mkdir -p "$to" || return 1
+  local binary=(-iname '*.dll' -o -iname '*.exe' -o -iname '*.sys' -o -iname '*.drv'
+    -o -iname '*.nls' -o -iname '*.ocx' -o -iname '*.acm' -o -iname '*.cpl' -o -iname '*.vxd'
+    -o -iname '*.tlb' -o -iname '*.ttf' -o -iname '*.ttc')
+  (cd "$from" && find . -mindepth 1 -path './drive_c/users/*/Temp/*' -prune -o \
+    ! \( -type f \( "${binary[@]}" \) \) -print0 |
+    tar --null --no-recursion --ignore-failed-read --warning=no-file-removed \
+      --warning=no-file-changed --warning=no-failed-read -T - -cf -) |
+    tar -C "$to" -xf - || return 1
+  (cd "$from" && find . -path './drive_c/users/*/Temp' -prune -o -type f \( "${binary[@]}" \) \
+    -print0 | xargs -0 -r cp -l --parents -t "$to") || return 1
+}
+
+# k208_set_wine_dpi DPI: the screen of this shell's prefix at DPI dots per inch (HKCU\
+# Control Panel\Desktop LogPixels), for every program started after it: each reads the
+# DPI once, when it starts.
+k208_set_wine_dpi() {
   LANG=C.UTF-8 k208_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-    /d "$dpi" /f </dev/null >/dev/null 2>&1 || { echo "could not set LogPixels $dpi" >&2; return 1; }
+    /d "$1" /f </dev/null >/dev/null 2>&1 || { echo "could not set LogPixels $1" >&2; return 1; }
+}
+
+# k208_copy_wine_prefix FROM TO DPI: a clone of the prepared prefix FROM at TO whose
+# screen has DPI dots per inch, made the prefix of this shell (WINEPREFIX); its
+# wineserver runs until k208_stop_wine. Needs DISPLAY.
+k208_copy_wine_prefix() {
+  k208_clone_wine_prefix "$1" "$2" || return 1
+  export WINEPREFIX=$2
+  k208_wineserver -p </dev/null >/dev/null 2>&1 || true
+  k208_set_wine_dpi "$3" || return 1
   k208_start_wineserver
 }
 
-# k208_prepare_wine_prefix PATH: exports WINEPREFIX=PATH and the rest of Wine's
-# environment; unless PATH already holds a prefix prepared here, creates a 64-bit one
-# there (PATH must not exist yet or be empty), waits until it is ready and maps the
-# Japanese UI fonts to the IPA fonts. Needs DISPLAY.
+# k208_prepare_wine_prefix PATH [win32|win64]: exports WINEPREFIX=PATH, WINEARCH, the
+# loader for that kind of prefix (K208_WINE_LOADER) and the rest of Wine's environment;
+# unless PATH already holds a prefix prepared here, creates one of that kind there (win32
+# unless given, as the CAD's prefix commonly is; PATH must not exist yet or be empty),
+# waits until it is ready and maps the Japanese UI fonts to the IPA fonts. Needs DISPLAY.
 k208_prepare_wine_prefix() {
-  local prefix=$1
-  K208_WINE_LOADER=$(k208_find_wine_loader) || return 1
+  local prefix=$1 arch=${2:-win32}
+  K208_WINE_LOADER=$(k208_find_wine_loader "$arch") || return 1
   export K208_WINE_LOADER WINELOADER=$K208_WINE_LOADER
-  export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+  export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all
   # No Mono or Gecko download prompt.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   [ -f "$prefix/.k208-ready" ] && return 0

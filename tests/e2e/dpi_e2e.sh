@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Both windows at 144 DPI (150 %), on a screen of 1920 × 1200 of its own and in a copy of
-# the test's Wine prefix whose LogPixels is 144:
+# Both windows at 144 DPI (150 %), on a screen of 1920 × 1200 of its own and in a prefix
+# of its own whose LogPixels is 144:
 #   1. the layout tests of app_tests.exe pass at that DPI: every control where its row
 #      puts it, scaled; every static text within its control in the control's own font
 #      (GetTextExtentPoint32); every window inside its parent;
@@ -18,21 +18,13 @@ e2e_init "$1" "$3"
 app_tests=$(realpath "$4")
 cp "$(realpath "$2")" "$dir/k208z.exe"
 
-# The palette first, then the prefix's wineserver and the display, then the folder.
-finish() {
-  if [ -n "$palette_pid" ]; then
-    kill "$palette_pid" 2>/dev/null || true
-    wait "$palette_pid" 2>/dev/null || true
-  fi
-  k208_stop_wine || true
-  k208_stop_display || true
-  e2e_cleanup
-}
-trap finish EXIT
-K208_WINE_LOADER=${K208_WINE_LOADER:-$(k208_find_wine_loader)}
+# On a display of 1920 × 1200 and in a prefix of its own (scripts/lib/own-desktop, with
+# K208_DISPLAY_SIZE), whose screen goes to 144 DPI for every program started after this.
+[ "$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')" = 1920x1200 ] ||
+  fail "the display is not 1920 × 1200 (run under scripts/lib/own-desktop)"
+K208_WINE_LOADER=${K208_WINE_LOADER:-$(k208_find_wine_loader "${WINEARCH:-win32}")}
 export K208_WINE_LOADER
-k208_start_display 1920x1200 || fail "no display of 1920 × 1200"
-k208_copy_wine_prefix "$WINEPREFIX" "$dir/prefix" 144 >/dev/null || fail "no prefix at 144 DPI"
+k208_set_wine_dpi 144 || fail "no prefix at 144 DPI"
 
 # ---- 1. In-process, in the test's own windows ----
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/lib/wine-run, the Windows tests' emulator, with a stand-in for the wine64 loader
+# scripts/lib/wine-run, the Windows tests' emulator, with a stand-in for Wine's loader
 # that plays what Wine does: a program that succeeds keeps its output its own; one that
 # fails is followed by its exit status and Wine's error lines; Wine's own start-up failure
 # is started once more and said so, and nothing else is.
@@ -90,6 +90,15 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
   (($(printf '%d' "0x$(cat "$dir/personality")") & 0x0040000)) ||
     fail "the loader ran with address space randomisation (personality $(cat "$dir/personality"))"
 fi
+
+# With Wine's preloader beside the loader, which reserves Wine's addresses itself, the
+# loader runs as it is, randomisation left on.
+case_name=preloader
+printf '#!/bin/sh\n' >"$dir/loader-preloader"
+chmod +x "$dir/loader-preloader"
+run_case preloader ok 0 1 hello
+(($(printf '%d' "0x$(cat "$dir/personality")") & 0x0040000)) &&
+  fail "the loader ran without randomisation though its preloader is there"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"
