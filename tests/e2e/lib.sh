@@ -321,9 +321,21 @@ x_window_of() {
   return 1
 }
 
-# Without a window manager nobody gives a window the X keyboard focus; Wine then hands
-# the keys to the Win32 focus of the foreground window.
-x_focus() { xdotool windowfocus --sync "$(x_window_of "$1")" 2>/dev/null || xdotool windowfocus "$(x_window_of "$1")"; }
+# x_focus HWND: X keyboard input to that window. Without a window manager nobody gives a
+# window the X keyboard focus; Wine then hands the keys to the Win32 focus of the
+# foreground window. Under one, the window is activated through it, as a click on its
+# frame would: Wine then takes the focus when the window manager offers it
+# (WM_TAKE_FOCUS) and leaves a focus set behind the window manager's back alone.
+e2e_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+x_focus() {
+  local xid
+  xid=$(x_window_of "$1") || return 1
+  if e2e_window_manager; then
+    xdotool windowactivate --sync "$xid" 2>/dev/null || xdotool windowactivate "$xid"
+  else
+    xdotool windowfocus --sync "$xid" 2>/dev/null || xdotool windowfocus "$xid"
+  fi
+}
 
 keys() { xdotool key --delay 60 "$@"; }
 
