@@ -16,7 +16,7 @@ k208_packages_windows=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine64 wine64-preloader wine32:i386 wine32-preloader:i386
   xvfb openbox xdotool x11-utils locales
-  fonts-ipafont-gothic fonts-ipafont-mincho imagemagick
+  fonts-ipafont-gothic fonts-ipafont-mincho imagemagick zip unzip
 )
 # Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page 932.
 k208_wine_locale=ja_JP.UTF-8
@@ -134,6 +134,17 @@ k208_find_wine_loader() {
   done
   echo "no Wine loader for a $arch prefix (Debian: wine32:i386 for win32, wine64 for win64)" >&2
   return 1
+}
+
+# k208_prefix_arch PREFIX: win32 or win64, the kind of an existing prefix, as Wine noted
+# it in its registry (a prefix older than that note is 64-bit where it has syswow64).
+k208_prefix_arch() {
+  local arch
+  arch=$(sed -n 's/^#arch=\(win32\|win64\)\r\?$/\1/p' "$1/system.reg" 2>/dev/null | head -n 1)
+  if [ -z "$arch" ]; then
+    if [ -d "$1/drive_c/windows/syswow64" ]; then arch=win64; else arch=win32; fi
+  fi
+  echo "$arch"
 }
 
 # k208_wine_command: sets the array k208_wine_cmd to the command that starts a Windows
@@ -258,6 +269,8 @@ k208_copy_wine_prefix() {
 # waits until it is ready and maps the Japanese UI fonts to the IPA fonts. Needs DISPLAY.
 k208_prepare_wine_prefix() {
   local prefix=$1 arch=${2:-win32}
+  # One prepared before keeps its kind.
+  [ -f "$prefix/.k208-ready" ] && arch=$(k208_prefix_arch "$prefix")
   K208_WINE_LOADER=$(k208_find_wine_loader "$arch") || return 1
   export K208_WINE_LOADER WINELOADER=$K208_WINE_LOADER
   export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all
