@@ -15,7 +15,7 @@ k208_packages_windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine64 wine64-preloader wine32:i386 wine32-preloader:i386
-  xvfb openbox xdotool x11-utils locales
+  xvfb openbox xdotool x11-utils x11-xserver-utils locales
   fonts-ipafont-gothic fonts-ipafont-mincho imagemagick zip unzip
 )
 # Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page 932.

@@ -66,7 +66,7 @@ e2e_init() {
   [ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
     fail "DISPLAY and WINEPREFIX must be set (run through scripts/test)"
   local tool
-  for tool in xdotool iconv pgrep; do
+  for tool in xdotool xmodmap iconv pgrep; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
   done
   dir=$(mktemp -d "${TMPDIR:-/tmp}/k208-e2e.XXXXXX")
@@ -338,6 +338,29 @@ x_focus() {
 }
 
 keys() { xdotool key --delay 60 "$@"; }
+
+# e2e_bind_characters TEXT: each character of TEXT that no key of the display carries
+# gets a spare key code of its own. Call it before the palette starts, which is when Wine
+# reads the keyboard: xdotool type then finds those characters on the keyboard. Left to
+# itself, it binds such a character to a spare code for one key press and unbinds it
+# right after, and a client that looks the key up late (Wine does, later still under a
+# window manager) finds nothing there and loses the character; a mapping changed while
+# the palette runs reaches Wine's keyboard only after the keys typed right after it.
+e2e_bind_characters() {
+  local text=$1 i c n=0 spare=() binds=()
+  # Codes that carry nothing, or only a multimedia key.
+  mapfile -t spare < <(xmodmap -pke |
+    awk '$1 == "keycode" && $2 >= 9 && (NF == 3 || $4 ~ /^XF86/) { print $2 }')
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    [ "$(printf '%d' "'$c")" -lt 128 ] && continue
+    [[ " ${binds[*]} " == *" U$(printf '%04X' "'$c") "* ]] && continue
+    [ ${#spare[@]} -gt "$n" ] || fail "no spare key code left to type '$c'"
+    binds+=(-e "keycode ${spare[n]} = $(printf 'U%04X U%04X' "'$c" "'$c")")
+    n=$((n + 1))
+  done
+  [ ${#binds[@]} -eq 0 ] || xmodmap "${binds[@]}" || fail "xmodmap could not bind the characters of '$text'"
+}
 
 # click_hwnd HWND [X Y]: a left click at X,Y within the window (default: 8 pixels in,
 # half its height down).

@@ -57,6 +57,8 @@ seeded_presets=(
 write_cp932 "${seeded_presets[@]}" >k208z.dat
 cp k208z.dat seeded-k208z.dat
 
+typed='Kelvo e2e 文字'
+e2e_bind_characters "$typed"
 started=$(now_ms)
 e2e_start_palette
 e2e_wait_palette_window
@@ -67,7 +69,6 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 
 # ---- 1. Typing and a flag reach k208.dat ----
 
-typed='Kelvo e2e 文字'
 click ComboBox2
 xdotool type --delay 40 "$typed"
 click CheckBox2
