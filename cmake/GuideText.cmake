@@ -2,12 +2,13 @@
 # programs: code page 932, CR LF after every line, as the text files of tools for this
 # CAD are. Run as a script:
 #   cmake -DSOURCE=guide.md -DOUTPUT=guide.txt -DICONV=/usr/bin/iconv -P GuideText.cmake
-# What Markdown marks becomes what a text file can show: a boxed title, ■ and ◆ before
-# headings, ・ before list items, a short note for each picture, link texts without
-# their targets (web addresses kept in brackets), code blocks indented. HTML comments
-# are left out. Long lines are wrapped as Japanese text is (no 、 or 。 at the start of a
-# line, no 「 at its end, a file name kept whole). A character that code page 932 cannot
-# hold stops the build.
+# What Markdown marks becomes what a text file can show: a boxed title, ■, ◆ and ◇
+# before headings, ・ before list items, link texts without their targets (web
+# addresses kept in brackets), code blocks indented. Pictures and HTML comments are left
+# out, so the Markdown says nothing that only its pictures show. Long lines are wrapped
+# to 78 columns as Japanese text is (no 、 or 。 at the start of a line, no 「 at its
+# end, a word such as キャンセル(N) or a file name kept whole). A character that code
+# page 932 cannot hold stops the build.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(arg SOURCE OUTPUT ICONV)
@@ -20,8 +21,8 @@ set(rule "━━━━━━━━━━━━━━━━━━━━━━━�
 
 # Inline marks of a piece of text outside code spans.
 function(plain_marks text out)
-  # Pictures first, as they look like links: ![alt](file) → ［図：alt］
-  string(REGEX REPLACE "!\\[([^]]*)\\]\\([^)]*\\)" "［図：\\1］" text "${text}")
+  # Pictures first, as they look like links: left out, as a text file cannot show them.
+  string(REGEX REPLACE "!\\[([^]]*)\\]\\([^)]*\\)" "" text "${text}")
   # Web links keep their address; links within the documents keep their text only.
   string(REGEX REPLACE "\\[([^]]*)\\]\\((https?://[^)]*)\\)" "\\1（\\2）" text "${text}")
   string(REGEX REPLACE "\\[([^]]*)\\]\\([^)]*\\)" "\\1" text "${text}")
@@ -59,11 +60,17 @@ function(plain_inline line out)
 endfunction()
 
 # Lines wider than this many columns are wrapped (a double-byte character takes two,
-# as in a text editor's fixed-width font).
+# as in a text editor's fixed-width font); no line is ever wider.
 set(width 78)
 # Characters that never begin a line, and those that never end one.
 set(no_start "、。，．・：；？！）」』】〕］｝ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ),.:;!?")
 set(no_end "（「『【〔［｛(")
+# Words that are never split: a run of katakana (キャンセル), of full-width letters and
+# digits (ＯＫ), of ASCII (k208-cad-sim.exe), ASCII joined to what stands before or after
+# it without a blank (キャンセル(N), 設定(S)), and a name in 「」 up to this many columns.
+set(katakana "ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノハバパヒビピフブプヘベペホボポマミムメモャヤュユョヨラリルレロヮワヰヱヲンヴヵヶー")
+set(full_width_alnum "０１２３４５６７８９ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ")
+set(longest_name 30)
 
 # wrap_line(line indent out): line split into lines of at most `width` columns; the
 # lines after the first start with `indent` blanks. Joined by \n in out.
@@ -92,6 +99,56 @@ function(wrap_line line indent out)
   list(APPEND starts ${bytes})  # the end, so that character k spans starts[k] … starts[k+1]
   list(LENGTH widths count)
 
+  # Each character's kind for the word rule, and whether it stands inside a short 「」:
+  # no break before such a character.
+  set(kinds "")
+  set(named "")
+  set(k 0)
+  while(k LESS count)
+    char_at(${k} c)
+    list(APPEND named 0)
+    string(FIND "${katakana}" "${c}" in_katakana)
+    string(FIND "${full_width_alnum}" "${c}" in_alnum)
+    if(c STREQUAL " ")
+      list(APPEND kinds blank)
+    elseif(c MATCHES "^[!-~]$")
+      list(APPEND kinds ascii)
+    elseif(NOT in_katakana EQUAL -1)
+      list(APPEND kinds katakana)
+    elseif(NOT in_alnum EQUAL -1)
+      list(APPEND kinds alnum)
+    else()
+      list(APPEND kinds other)
+    endif()
+    math(EXPR k "${k} + 1")
+  endwhile()
+  set(k 0)
+  while(k LESS count)
+    char_at(${k} c)
+    if(c STREQUAL "「")
+      set(j ${k})
+      set(span 0)
+      while(j LESS count AND span LESS_EQUAL longest_name)
+        list(GET widths ${j} w)
+        math(EXPR span "${span} + ${w}")
+        char_at(${j} d)
+        if(d STREQUAL "」")
+          break()
+        endif()
+        math(EXPR j "${j} + 1")
+      endwhile()
+      if(j LESS count AND span LESS_EQUAL longest_name)
+        set(m ${k})
+        while(m LESS j)
+          math(EXPR m "${m} + 1")
+          list(REMOVE_AT named ${m})
+          list(INSERT named ${m} 1)
+        endwhile()
+      endif()
+    endif()
+    math(EXPR k "${k} + 1")
+  endwhile()
+
   string(REPEAT " " ${indent} lead)
   set(result "")
   set(first 0)      # the first character of the line being filled
@@ -101,42 +158,18 @@ function(wrap_line line indent out)
     list(GET widths ${k} w)
     math(EXPR after "${column} + ${w}")
     if(after GREATER width AND k GREATER first)
-      # Break before character k, unless that leaves a no-start character at the head of
-      # the next line (it hangs here) or a no-end one at the end of this (it moves on),
-      # and never inside a run of ASCII such as a file name.
+      # Break before character k, or as far before it as the rules ask; where no place
+      # on the line allows a break, at k all the same, so that no line is wider.
       set(cut ${k})
-      char_at(${cut} c)
-      math(EXPR before "${cut} - 1")
-      char_at(${before} p)
-      string(FIND "${no_start}" "${c}" is_no_start)
-      string(FIND "${no_end}" "${p}" is_no_end)
-      if(NOT is_no_start EQUAL -1)
-        while(NOT is_no_start EQUAL -1)
-          math(EXPR cut "${cut} + 1")
-          if(NOT cut LESS count)
-            break()
-          endif()
-          char_at(${cut} c)
-          string(FIND "${no_start}" "${c}" is_no_start)
-        endwhile()
-      elseif(NOT is_no_end EQUAL -1 AND before GREATER first)
-        set(cut ${before})
-      else()
-        while(cut GREATER first)
-          math(EXPR before "${cut} - 1")
-          char_at(${cut} c)
-          char_at(${before} p)
-          if(NOT (c MATCHES "^[!-~]$" AND p MATCHES "^[!-~]$"))
-            break()
-          endif()
-          set(cut ${before})
-        endwhile()
-        if(cut EQUAL first)
-          set(cut ${k})
+      while(cut GREATER first)
+        may_break(${cut} allowed)
+        if(allowed)
+          break()
         endif()
-      endif()
-      if(NOT cut LESS count)
-        break()  # only what hangs is left: no further line
+        math(EXPR cut "${cut} - 1")
+      endwhile()
+      if(cut EQUAL first)
+        set(cut ${k})
       endif()
       piece(${first} ${cut} part)
       string(REGEX REPLACE " +$" "" part "${part}")
@@ -161,6 +194,31 @@ function(wrap_line line indent out)
   string(APPEND result "${part}")
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
+
+# may_break(k var): whether wrap_line may break before character k (reads its variables).
+macro(may_break k var)
+  set(${var} TRUE)
+  math(EXPR _before "${k} - 1")
+  char_at(${k} _c)
+  char_at(${_before} _p)
+  list(GET kinds ${k} _ck)
+  list(GET kinds ${_before} _pk)
+  list(GET named ${k} _named)
+  string(FIND "${no_start}" "${_c}" _no_start)
+  string(FIND "${no_end}" "${_p}" _no_end)
+  if(_ck STREQUAL "blank" OR _pk STREQUAL "blank")
+    # Between words: only a name in 「」 stays whole.
+    if(_named)
+      set(${var} FALSE)
+    endif()
+  elseif(NOT _no_start EQUAL -1 OR NOT _no_end EQUAL -1 OR _named)
+    set(${var} FALSE)
+  elseif(_ck STREQUAL "ascii" OR _pk STREQUAL "ascii")
+    set(${var} FALSE)
+  elseif(_ck STREQUAL _pk AND NOT _ck STREQUAL "other")
+    set(${var} FALSE)
+  endif()
+endmacro()
 
 # The characters from `from` up to, not including, `to` of the line that wrap_line is
 # splitting (these read its variables line and starts).
@@ -254,8 +312,10 @@ while(NOT rest STREQUAL "")
       emit("${rule}")
     elseif(level EQUAL 2)
       emit("■ ${heading}")
-    else()
+    elseif(level EQUAL 3)
       emit("◆ ${heading}")
+    else()
+      emit("◇ ${heading}")
     endif()
     emit("")
   elseif(line MATCHES "^([ \t]*)[-*+][ \t]+(.*)$")

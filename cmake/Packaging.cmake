@@ -1,7 +1,8 @@
 # The release archive: `cmake --build build/windows --target package` makes
 # k208-<version>-win64.zip with k208z.exe, k208-cad-sim.exe and the user's guide as a
-# plain text file, and its SHA-256 beside it. The archive holds the files themselves,
-# no folder: they go next to the drawing transform.
+# plain text file, the licence, and its SHA-256 beside it. The archive holds the files
+# themselves, no folder: they go next to the drawing transform. Two builds of one commit
+# give the same archive (cmake/ReproducibleZip.cmake), so anyone can check the SHA-256.
 
 # The guide is written once, in docs/ja/ (Markdown, UTF-8); the text file is made from
 # it at build time, in code page 932 with CR LF, and installed with the programs.
@@ -21,14 +22,24 @@ add_custom_command(
 add_custom_target(k208_guide ALL DEPENDS ${K208_GUIDE_TEXT})
 install(FILES ${K208_GUIDE_TEXT} DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME k208)
-set(CPACK_PACKAGE_VENDOR Kelvo)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The licence under a name of its own: the transform's folder may hold other tools'
+# LICENSE.txt. CR LF for Windows' editors.
+set(K208_LICENSE_TEXT ${PROJECT_BINARY_DIR}/guide/k208z-license.txt)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${K208_LICENSE_TEXT} @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${K208_LICENSE_TEXT} DESTINATION .)
+
+# Only the package target needs zip; a tree without it still builds and tests.
+find_program(K208_ZIP zip)
 set(CPACK_PACKAGE_FILE_NAME k208-${PROJECT_VERSION}-win64)
-# For the tests; include(CPack) leaves CPACK_PACKAGE_FILE_NAME naming the source package.
 set(K208_ARCHIVE ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_PACKAGE_CHECKSUM SHA256)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
-include(CPack)
+# Not CPack's ZIP: it stores the owner and the disk's time stamps. The packaged programs
+# only are built for it, not the tests. A tree once packaged by CPack keeps its config,
+# which reserves the name package.
+file(REMOVE ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
+add_custom_target(package
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DARCHIVE=${K208_ARCHIVE}
+    -DZIP=${K208_ZIP} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -P ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake
+  COMMENT "Making the release archive"
+  VERBATIM)
+add_dependencies(package k208z k208-cad-sim k208_guide)

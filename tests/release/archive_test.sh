@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release archive as a user gets it: its SHA-256 file checks, it unpacks into a
-# fresh folder to exactly the two programs and the guide, each as built and carrying the
-# version; the guide reads back as code page 932 with CR LF; and k208z.exe started from
+# fresh folder to exactly the two programs, the guide and the licence, each as built and
+# the programs carrying the version; the guide reads back as code page 932 with CR LF,
+# the licence with CR LF; and k208z.exe started from
 # that folder (from another working folder) keeps its files there: k208-cad-sim.exe
 # from the archive writes a feedback the palette takes over into k208.dat, and 閉じる(&X)
 # writes k208z.dat.
@@ -32,11 +33,16 @@ unpacked=$dir/unpacked
 mkdir "$unpacked"
 (cd "$unpacked" && "$cmake" -E tar xf "$archive") || fail "the archive does not unpack"
 files=$(cd "$unpacked" && find . -mindepth 1 | sed 's#^\./##' | LC_ALL=C sort | tr '\n' ' ')
-[ "$files" = "k208-cad-sim.exe k208z.exe k208z.txt " ] ||
-  fail "the archive holds: $files (expected k208-cad-sim.exe k208z.exe k208z.txt)"
+[ "$files" = "k208-cad-sim.exe k208z-license.txt k208z.exe k208z.txt " ] ||
+  fail "the archive holds: $files (expected k208-cad-sim.exe k208z-license.txt k208z.exe k208z.txt)"
 for pair in "k208z.exe=$built_palette" "k208-cad-sim.exe=$built_sim" "k208z.txt=$built_guide"; do
   cmp -s "$unpacked/${pair%%=*}" "${pair#*=}" || fail "${pair%%=*} in the archive is not the one built"
 done
+# The licence: the project's LICENSE with CR LF.
+cmp -s <(tr -d '\r' <"$unpacked/k208z-license.txt") "$(dirname "$0")/../../LICENSE" ||
+  fail "k208z-license.txt in the archive is not the project's LICENSE"
+[ "$(grep -c $'\r$' "$unpacked/k208z-license.txt")" = "$(wc -l <"$unpacked/k208z-license.txt")" ] ||
+  fail "not every line of k208z-license.txt ends in CR LF"
 
 # ---- One version everywhere ----
 
@@ -63,11 +69,12 @@ lines=$(wc -l <"$guide")
 [ "$(tail -c 2 "$guide" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the guide's last line has no CR LF"
 text=$(iconv -f CP932 -t UTF-8 "$guide" | tr -d '\r') || fail "the guide does not read as code page 932"
 grep -qF '[Kelvo] k208：文字の作図' <<<"$text" || fail "the guide does not name the program"
-for heading in '■ 入れ方' '■ パレット' '■ 設定画面' '■ 三つのファイル' '■ パレットが表示されないとき' '■ 取り外し方'; do
+for heading in '■ 概要' '■ 動作環境' '■ 入れ方' '■ ブロックの解除' '■ 使い方' '■ 困ったとき' \
+  '■ 削除（アンインストール）' '■ 著作権・ライセンス' '■ 免責' '■ 履歴'; do
   grep -qxF "$heading" <<<"$text" || fail "the guide has no heading '$heading'"
 done
-if grep -nE '^#|!\[|\]\(|```|<!--' <<<"$text"; then
-  fail "Markdown is left in the guide (above)"
+if grep -nE '^#|!\[|\]\(|```|<!--|［図：' <<<"$text"; then
+  fail "Markdown or a picture's place is left in the guide (above)"
 fi
 
 # ---- k208z.exe from the unpacked folder keeps its files there ----
@@ -91,7 +98,7 @@ palette_pid=
 [ -f "$unpacked/k208z.dat" ] || fail "closing did not write k208z.dat beside k208z.exe"
 
 files=$(cd "$unpacked" && find . -mindepth 1 | sed 's#^\./##' | LC_ALL=C sort | tr '\n' ' ')
-[ "$files" = "k208-cad-sim.exe k208.dat k208.ini k208z.dat k208z.exe k208z.txt " ] ||
+[ "$files" = "k208-cad-sim.exe k208.dat k208.ini k208z-license.txt k208z.dat k208z.exe k208z.txt " ] ||
   fail "the unpacked folder holds: $files"
 [ -z "$(ls -A "$elsewhere")" ] || fail "files were written into the working folder: $(ls -A "$elsewhere")"
 echo "PASS"
