@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "tools/Language.h"
+
 namespace k208::cadsim {
 namespace {
 
@@ -19,6 +21,15 @@ const OptionSpec* FindShort(std::span<const OptionSpec> specs, char name) {
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string TakesNoValue(std::string_view option) {
+  return Say("option ", "オプション ") + Quoted(option) + Say(" takes no value", " に値は付けられません");
+}
+
+std::string BadNumber(std::string_view text, std::string_view what) {
+  return Say("bad number ", "数値の誤り ") + Quoted(text) + Say(" for ", "（") + std::string(what) +
+         Say("", "）");
+}
 
 }  // namespace
 
@@ -50,24 +61,26 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
       spec = FindLong(specs, name);
       shown = std::string_view(arg).substr(0, equals);
       if (spec && equals != std::string::npos) {
-        if (!spec->TakesValue) throw UsageError("option " + Quoted(shown) + " takes no value");
+        if (!spec->TakesValue) throw UsageError(TakesNoValue(shown));
         attached = arg.substr(equals + 1);
       }
     } else {
       spec = FindShort(specs, arg[1]);
       shown = std::string_view(arg).substr(0, 2);
       if (spec && arg.size() > 2) {
-        if (!spec->TakesValue) throw UsageError("option " + Quoted(shown) + " takes no value");
+        if (!spec->TakesValue) throw UsageError(TakesNoValue(shown));
         attached = arg.substr(2);
       }
     }
-    if (!spec) throw UsageError("unknown option " + Quoted(shown));
+    if (!spec) throw UsageError(Say("unknown option ", "知らないオプション ") + Quoted(shown));
 
     std::string value;
     if (attached) {
       value = *attached;
     } else if (spec->TakesValue) {
-      if (i + 1 >= args.size()) throw UsageError("option " + Quoted(shown) + " needs a value");
+      if (i + 1 >= args.size())
+        throw UsageError(Say("option ", "オプション ") + Quoted(shown) +
+                         Say(" needs a value", " には値が必要です"));
       value = args[++i];
     }
     parsed.Options.emplace_back(spec->Long, std::move(value));
@@ -80,7 +93,7 @@ double ParseReal(std::string_view text, std::string_view what) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
-    throw UsageError("bad number " + Quoted(text) + " for " + std::string(what));
+    throw UsageError(BadNumber(text, what));
   return value;
 }
 
@@ -88,16 +101,15 @@ int32_t ParseInteger(std::string_view text, std::string_view what) {
   int32_t value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end)
-    throw UsageError("bad number " + Quoted(text) + " for " + std::string(what));
+  if (text.empty() || ec != std::errc() || ptr != end) throw UsageError(BadNumber(text, what));
   return value;
 }
 
 int32_t ParseIntegerIn(std::string_view text, int32_t low, int32_t high, std::string_view what) {
   const int32_t value = ParseInteger(text, what);
   if (value < low || value > high) {
-    throw UsageError("bad number " + Quoted(text) + " for " + std::string(what) + " (" +
-                     std::to_string(low) + " to " + std::to_string(high) + ")");
+    throw UsageError(BadNumber(text, what) + Say(" (", "（") + std::to_string(low) +
+                     Say(" to ", "～") + std::to_string(high) + Say(")", "）"));
   }
   return value;
 }

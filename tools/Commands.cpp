@@ -16,12 +16,13 @@ void ToolContext::Note(std::string_view utf8) const {
 
 std::filesystem::path FolderOperand(const ParsedCommandLine& commandLine) {
   if (commandLine.Operands.size() > 1)
-    throw UsageError("unexpected argument '" + commandLine.Operands[1] + "'");
+    throw UsageError(Say("unexpected argument '", "余分な引数 '") + commandLine.Operands[1] + "'");
   const std::string given = commandLine.Operands.empty() ? "." : commandLine.Operands[0];
-  const std::filesystem::path folder = PathFromArgument(given);
+  std::filesystem::path folder = PathFromArgument(given);
   if (!IsFolder(folder)) {
     const bool exists = SystemFiles().Exists(folder);
-    throw FileError(given + (exists ? ": not a folder" : ": no such folder"));
+    throw FileError(given + (exists ? Say(": not a folder", "：フォルダーではありません")
+                                    : Say(": no such folder", "：フォルダーがありません")));
   }
   return folder;
 }
@@ -39,26 +40,34 @@ SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings m
       return read;
     case SettingsLoad::NoFile:
       if (missing == MissingSettings::UseDefaults) return read;
-      throw FileError(shown + ": no such file");
+      throw FileError(shown + Say(": no such file", "：ファイルがありません"));
     case SettingsLoad::WrongHeader:
-      throw FileError(shown + ": not a k208 settings file (line 1 is not its header)");
+      throw FileError(shown + Say(": not a k208 settings file (line 1 is not its header)",
+                                  "：k208 の設定ファイルではありません（1 行目が違います）"));
     case SettingsLoad::Held:
-      throw FileError(shown + ": held by another program");
+      throw FileError(shown + HeldText());
     case SettingsLoad::ValueOverflow:
-      throw FileError(shown + ": ImageWidth (line 12) is beyond the range of a number");
+      throw FileError(shown + Say(": ImageWidth (line 12) is beyond the range of a number",
+                                  "：画像横幅（12 行目）が数値の範囲を超えています"));
     default:
       break;  // thrown above
   }
-  throw FileError(shown + ": cannot be read");
+  throw FileError(shown + Say(": cannot be read", "：読めません"));
 }
 
 std::string LineTooLongText() {
-  return "a line is longer than " + std::to_string(kMaxLineBytes) + " bytes (damaged)";
+  return Say("a line is longer than ", "長さが ") + std::to_string(kMaxLineBytes) +
+         Say(" bytes (damaged)", " バイトを超える行があります（壊れています）");
+}
+
+std::string HeldText() {
+  return Say(": held by another program", "：ほかのプログラムが使っています");
 }
 
 std::string TextOption(std::string_view utf8, std::string_view what) {
   if (utf8.find_first_of("\r\n") != std::string_view::npos)
-    throw UsageError("the value of " + std::string(what) + " holds a line break");
+    throw UsageError(Say("the value of ", "") + std::string(what) +
+                     Say(" holds a line break", " の値に改行があります"));
   return FromUtf8(utf8);
 }
 
@@ -67,13 +76,14 @@ void WriteInPlace(const std::filesystem::path& path, std::string_view bytes,
   const std::string shown = PathForDisplay(path);
   std::string error;
   std::unique_ptr<FileWriter> file = OpenInPlace(path, how.Wait, how.OnRefused, error);
-  if (!file) throw FileError(shown + ": cannot open for writing: " + error);
-  auto fail = [&](std::string_view what) {
+  if (!file)
+    throw FileError(shown + Say(": cannot open for writing: ", "：書き込み用に開けません：") + error);
+  auto fail = [&](const std::string& what) {
     const std::string reason = LastErrorText();
     file.reset();
     SystemFiles().Remove(path);
-    throw FileError(shown + ": " + std::string(what) + (reason.empty() ? "" : ": " + reason) +
-                    " (the partial file was removed)");
+    throw FileError(shown + Say(": ", "：") + what + (reason.empty() ? "" : Say(": ", "：") + reason) +
+                    Say(" (the partial file was removed)", "（書きかけのファイルは削除しました）"));
   };
   const size_t pieces = std::max<size_t>(how.Pieces, 1);
   for (size_t i = 0; i < pieces; ++i) {
@@ -81,11 +91,11 @@ void WriteInPlace(const std::filesystem::path& path, std::string_view bytes,
     const size_t begin = bytes.size() * i / pieces;
     const size_t end = bytes.size() * (i + 1) / pieces;
     ClearLastError();
-    if (!file->Write(bytes.substr(begin, end - begin))) fail("write error");
+    if (!file->Write(bytes.substr(begin, end - begin))) fail(Say("write error", "書き込みの誤り"));
     if (how.OnPiece) how.OnPiece(i + 1, pieces);
   }
   ClearLastError();
-  if (!file->Close()) fail("write error at close");
+  if (!file->Close()) fail(Say("write error at close", "閉じるときの書き込みの誤り"));
 }
 
 }  // namespace k208::cadsim

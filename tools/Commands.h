@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "settings/Unit2z.h"
+#include "tools/Language.h"
 #include "tools/CommandLine.h"
+#include "tools/Language.h"
 #include "tools/ReadOnlyFiles.h"
 #include "tools/System.h"
 
@@ -45,15 +47,19 @@ SettingsRead ReadSettings(const std::filesystem::path& folder, MissingSettings m
 
 // What a file with a line beyond the bound that the palette reads up to is told as.
 std::string LineTooLongText();
+// ": held by another program", after the file's name.
+std::string HeldText();
 
 // The failures that the read of every file can end in, thrown as FileError about the file
 // shown; any other outcome returns.
 template <class Load>
 void ThrowIfReadFailed(Load outcome, const std::string& shown, const ReadOnlyFiles& files) {
-  if (outcome == Load::OpenFailed) throw FileError(shown + ": cannot open: " + files.Reason());
-  if (outcome == Load::ReadFailed) throw FileError(shown + ": read error: " + files.Reason());
-  if (outcome == Load::LineTooLong) throw FileError(shown + ": " + LineTooLongText());
-  if (outcome == Load::Exception) throw FileError(shown + ": the read failed");
+  if (outcome == Load::OpenFailed)
+    throw FileError(shown + Say(": cannot open: ", "：開けません：") + files.Reason());
+  if (outcome == Load::ReadFailed)
+    throw FileError(shown + Say(": read error: ", "：読み込みの誤り：") + files.Reason());
+  if (outcome == Load::LineTooLong) throw FileError(shown + Say(": ", "：") + LineTooLongText());
+  if (outcome == Load::Exception) throw FileError(shown + Say(": the read failed", "：読めませんでした"));
 }
 
 // A text option (UTF-8) as a code page 932 text; UsageError for a line break, which no

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "settings/FeedbackFile.h"
 #include "settings/MyFunc.h"
+#include "tools/Language.h"
 #include "tools/Commands.h"
 
 namespace k208::cadsim {
@@ -33,7 +34,8 @@ CharTypeSizeTable DefaultCadSizes() {
 std::pair<int, std::string_view> TypeAndRest(std::string_view value, std::string_view what) {
   const size_t equals = value.find('=');
   if (equals == std::string_view::npos)
-    throw UsageError(std::string(what) + " takes N=VALUE, not '" + std::string(value) + "'");
+    throw UsageError(std::string(what) + Say(" takes N=VALUE, not '", " には N=値 を指定します（'") +
+                     std::string(value) + Say("'", "' ではなく）"));
   return {ParseIntegerIn(value.substr(0, equals), 1, 10, std::string(what) + " N"),
           value.substr(equals + 1)};
 }
@@ -48,7 +50,8 @@ void SetSize(CharTypeSizeTable& sizes, std::string_view value) {
     start = comma + 1;
   }
   if (parts.size() != 3)
-    throw UsageError("--size takes N=W,H,D, not '" + std::string(value) + "'");
+    throw UsageError(Say("--size takes N=W,H,D, not '", "--size には N=幅,高さ,間隔 を指定します（'") +
+                     std::string(value) + Say("'", "' ではなく）"));
   sizes[type].Width = ParseReal(parts[0], "--size");
   sizes[type].Height = ParseReal(parts[1], "--size");
   sizes[type].Spacing = ParseReal(parts[2], "--size");
@@ -101,7 +104,9 @@ FeedbackRun ReadOptions(const ParsedCommandLine& commandLine) {
       run.Verbose = true;
     }
   }
-  if (run.Stamp && offsetGiven) throw UsageError("--stamp and --stamp-offset exclude each other");
+  if (run.Stamp && offsetGiven)
+    throw UsageError(Say("--stamp and --stamp-offset exclude each other",
+                         "--stamp と --stamp-offset は一緒に使えません"));
   return run;
 }
 
@@ -136,21 +141,23 @@ void RunFeedback(const ParsedCommandLine& commandLine, const ToolContext& contex
   InPlaceWrite how;
   how.Wait = std::chrono::milliseconds(run.WaitMs);
   how.OnRefused = [&] {
-    context.Note(shown + ": held by another program; retrying for up to " +
-                 std::to_string(run.WaitMs) + " ms");
+    context.Note(shown + HeldText() + Say("; retrying for up to ", "。書けるまで最長 ") +
+                 std::to_string(run.WaitMs) + Say(" ms", " ミリ秒待ちます"));
   };
   if (run.SlowMs) {
     how.Pieces = static_cast<size_t>(run.Pieces);
     how.Gap = std::chrono::milliseconds(*run.SlowMs);
     if (run.Verbose) {
       how.OnPiece = [&](size_t written, size_t pieces) {
-        context.Note(shown + ": wrote piece " + std::to_string(written) + " of " +
-                     std::to_string(pieces));
+        context.Note(shown + Say(": wrote piece ", "：") + std::to_string(written) +
+                     Say(" of ", " / ") + std::to_string(pieces) + Say("", " を書きました"));
       };
     }
   }
   WriteInPlace(path, bytes, how);
-  if (run.Verbose) context.Note(shown + ": written, " + std::to_string(bytes.size()) + " bytes");
+  if (run.Verbose)
+    context.Note(shown + Say(": written, ", "：書き終わりました（") + std::to_string(bytes.size()) +
+                 Say(" bytes", " バイト）"));
 }
 
 }  // namespace k208::cadsim

@@ -1,6 +1,7 @@
 // preview: the SettingsFile's choice drawn as an SVG.
 #include "settings/CharTypeEntry.h"
 #include "settings/FeedbackFile.h"
+#include "tools/Language.h"
 #include "tools/Commands.h"
 #include "tools/PreviewSvg.h"
 #include "tools/ReadOnlyFiles.h"
@@ -29,18 +30,19 @@ std::optional<CharTypeSizeTable> CadSizes(const std::filesystem::path& folder) {
       case FeedbackLoad::Unchanged:
         continue;
       case FeedbackLoad::ValueOverflow:
-        throw FileError(shown + ": a size or the time stamp is beyond the range of a number");
+        throw FileError(shown + Say(": a size or the time stamp is beyond the range of a number",
+                                    "：大きさか時刻が数値の範囲を超えています"));
       default:
         break;  // thrown above
     }
   }
-  throw FileError(shown + ": kept changing while it was read");
+  throw FileError(shown + Say(": kept changing while it was read", "：読んでいる間に書き換わり続けました"));
 }
 
 void WriteOutput(const std::string& given, const std::string& svg) {
   if (given == "-") {
     if (!Print(Stream::Out, svg, Encoding::Utf8))
-      throw FileError("standard output: cannot be written");
+      throw FileError(Say("standard output: cannot be written", "標準出力：書き込めません"));
     return;
   }
   WriteInPlace(PathFromArgument(given), svg, {});
@@ -52,7 +54,9 @@ void RunPreview(const ParsedCommandLine& commandLine, const ToolContext&) {
   std::optional<std::string> output;
   for (const auto& [name, value] : commandLine.Options)
     if (name == "output") output = value;
-  if (!output) throw UsageError("preview needs -o FILE (or -o - for standard output)");
+  if (!output)
+    throw UsageError(Say("preview needs -o FILE (or -o - for standard output)",
+                         "preview には -o ファイル が必要です（標準出力なら -o -）"));
   const std::filesystem::path folder = FolderOperand(commandLine);
 
   const SettingsRead read = ReadSettings(folder, MissingSettings::Fail);

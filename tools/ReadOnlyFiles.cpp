@@ -1,5 +1,6 @@
 #include "tools/ReadOnlyFiles.h"
 
+#include "tools/Language.h"
 #include "tools/System.h"
 
 namespace k208::cadsim {
@@ -15,7 +16,7 @@ class ReasonReader final : public FileReader {
     const long long n = base_->Read(buf, size);
     if (n < 0) {
       reason_ = LastErrorText();
-      if (reason_.empty()) reason_ = "read error";
+      if (reason_.empty()) reason_ = Say("read error", "読み込みの誤り");
     }
     return n;
   }
@@ -30,7 +31,7 @@ class ReasonReader final : public FileReader {
 ReadOpening ReadOnlyFiles::OpenRead(const std::filesystem::path& path) {
   reason_.clear();
   if (IsFolder(path)) {
-    reason_ = "is a folder";
+    reason_ = Say("is a folder", "フォルダーです");
     return ReadOpening::Refused(OpenRefusal::Failed);
   }
   ClearLastError();
@@ -38,7 +39,7 @@ ReadOpening ReadOnlyFiles::OpenRead(const std::filesystem::path& path) {
   if (!opening.Reader) {
     reason_ = LastErrorText();
     // The standard access refuses anything but a regular file without an errno.
-    if (reason_.empty()) reason_ = "not a regular file";
+    if (reason_.empty()) reason_ = Say("not a regular file", "普通のファイルではありません");
     return opening;
   }
   return ReadOpening::Opened(std::make_unique<ReasonReader>(std::move(opening.Reader), reason_));

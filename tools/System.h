@@ -29,7 +29,8 @@ std::string PathForDisplay(const std::filesystem::path& path);
 enum class Encoding { Auto, Utf8, Cp932 };
 enum class Stream { Out, Err };
 // Writes UTF-8 text: to a Windows console as characters; otherwise as bytes in the
-// encoding asked for, Auto meaning UTF-8 natively and the console's code page on Windows.
+// encoding asked for, Auto meaning UTF-8 natively and under Wine, the console's code page
+// on Windows.
 bool Print(Stream stream, std::string_view utf8, Encoding encoding = Encoding::Auto);
 
 // The build's file access: the standard one natively, the Windows one with its share

@@ -1,17 +1,29 @@
 // The native build: POSIX files, UTF-8 terminal.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
 
 #include "platform/Utf8.h"
 #include "settings/Descriptors.h"
+#include "tools/Language.h"
 #include "tools/System.h"
 
 namespace k208::cadsim {
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+// The locale of messages as POSIX picks it: LC_ALL, then LC_MESSAGES, then LANG.
+Language UserLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value).starts_with("ja") ? Language::Japanese : Language::English;
+  }
+  return Language::English;
 }
 
 std::filesystem::path PathFromArgument(std::string_view utf8) {
@@ -49,7 +61,7 @@ std::unique_ptr<FileWriter> OpenInPlace(const std::filesystem::path& path,
   errno = 0;
   const int fd = fd::OpenToOverwrite(path);
   if (fd < 0) {
-    error = errno != 0 ? std::strerror(errno) : "not a regular file";
+    error = errno != 0 ? std::strerror(errno) : Say("not a regular file", "普通のファイルではありません");
     return nullptr;
   }
   return fd::DescriptorWriter(fd);

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Utf16.h"
 #include "platform/WinFileAccess.h"
+#include "tools/Language.h"
 #include "tools/System.h"
 
 namespace k208::cadsim {
@@ -30,7 +31,21 @@ std::string ErrorText(DWORD code) {
   return Utf8FromUtf16(message);
 }
 
+// Under Wine a pipe or a file is read by a Unix program, which reads UTF-8.
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace
+
+// Japanese when the user's display language is, or the user's locale (a Japanese
+// locale on an English Windows still reads Japanese best).
+Language UserLanguage() {
+  const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ||
+                        PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_JAPANESE;
+  return japanese ? Language::Japanese : Language::English;
+}
 
 std::vector<std::string> Utf8Arguments(int, char**) {
   int n = 0;
@@ -70,6 +85,10 @@ bool Print(Stream stream, std::string_view utf8, Encoding encoding) {
     case Encoding::Auto:
       break;
   }
+  // A pipe or a file: what the console's code page says (chcp; 932 on a Japanese
+  // Windows), which cmd and PowerShell read its output by; without a console the ANSI
+  // code page. Under Wine the reader is a Unix program: UTF-8.
+  if (UnderWine()) return WriteAll(h, utf8);
   UINT codePage = GetConsoleOutputCP();
   if (codePage == 0) codePage = GetACP();
   return WriteAll(h, codePage == CP_UTF8 ? std::string(utf8) : CodePageFromUtf16(wide, codePage));

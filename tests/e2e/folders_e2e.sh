@@ -62,7 +62,7 @@ for name in Zoë 한글 wave〜dash emoji😀; do
   [ -f "$folder/k208.ini" ] || fail "$name: k208-cad-sim.exe did not write k208.ini into the folder"
   wait_for 3000 adopted "$folder" ||
     fail "$name: k208.ini was not adopted within 3 s; k208.dat:"$'\n'"$(settings_text "$folder/k208.dat")"
-  shown=$("$wine_run" ./k208-cad-sim.exe show "$winfolder" --encoding utf-8) ||
+  shown=$("$wine_run" ./k208-cad-sim.exe show "$winfolder" --encoding utf-8 --language en) ||
     fail "$name: k208-cad-sim.exe show failed"
   grep -qxF "SelText=採用" <<<"$shown" || fail "$name: show does not print SelText=採用:"$'\n'"$shown"
   echo "k208.ini adopted; show reads k208.dat there"

@@ -79,7 +79,7 @@ text_and_underline() {
 wait_for 3000 text_and_underline ||
   fail "k208.dat does not carry the typed text and the underline:"$'\n'"$(settings_text)"
 
-shown=$(sim show . --encoding utf-8)
+shown=$(sim show . --encoding utf-8 --language en)
 echo "$shown"
 grep -qxF "SelText=$typed" <<<"$shown" || fail "show does not print SelText=$typed"
 grep -qxF "SelUnderline=1" <<<"$shown" || fail "show does not print SelUnderline=1"

@@ -16,6 +16,16 @@ extern char** environ;
 #endif
 
 namespace k208::test {
+namespace {
+
+std::vector<std::string> WithLanguage(const std::vector<std::string>& args, const CadSimRun& run) {
+  std::vector<std::string> all;
+  if (!run.Language.empty()) all.push_back("--language=" + run.Language);
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -87,7 +97,9 @@ std::string CadSimPath() {
   return out;
 }
 
-CadSimProcess::CadSimProcess(const std::vector<std::string>& args) : child_(new Child) {
+CadSimProcess::CadSimProcess(const std::vector<std::string>& given, const CadSimRun& run)
+    : child_(new Child) {
+  const std::vector<std::string> args = WithLanguage(given, run);
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE outWrite, errWrite;
   if (!CreatePipe(&child_->Out.Read, &outWrite, &inherit, 0) ||
@@ -157,7 +169,21 @@ std::string CadSimPath() {
   return buf.substr(0, buf.rfind('/') + 1) + "k208-cad-sim";
 }
 
-CadSimProcess::CadSimProcess(const std::vector<std::string>& args) : child_(new Child) {
+CadSimProcess::CadSimProcess(const std::vector<std::string>& given, const CadSimRun& run)
+    : child_(new Child) {
+  const std::vector<std::string> args = WithLanguage(given, run);
+  std::vector<std::string> environment;
+  for (char** v = environ; *v != nullptr; ++v) {
+    const std::string_view entry = *v;
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (run.Locale.empty() ||
+        (name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG" && name != "LANGUAGE"))
+      environment.emplace_back(entry);
+  }
+  for (const auto& [name, value] : run.Locale) environment.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -173,7 +199,7 @@ CadSimProcess::CadSimProcess(const std::vector<std::string>& args) : child_(new 
   std::vector<char*> pointers;
   for (std::string& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
-  const int rc = posix_spawn(&child_->Pid, exe.c_str(), &actions, nullptr, pointers.data(), environ);
+  const int rc = posix_spawn(&child_->Pid, exe.c_str(), &actions, nullptr, pointers.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   ::close(err[1]);
@@ -221,8 +247,8 @@ CadSimProcess::~CadSimProcess() {
   if (outReader_.joinable() || errReader_.joinable()) Finish();
 }
 
-CadSimResult RunCadSim(const std::vector<std::string>& args) {
-  return CadSimProcess(args).Finish();
+CadSimResult RunCadSim(const std::vector<std::string>& args, const CadSimRun& run) {
+  return CadSimProcess(args, run).Finish();
 }
 
 }  // namespace k208::test

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace k208::test {
@@ -17,10 +18,20 @@ struct CadSimResult {
   std::string Err;
 };
 
+// How the program is started beside its arguments.
+struct CadSimRun {
+  // Put before the arguments as --language=…, so that messages are in a known language;
+  // empty: none, the program goes by the user's language.
+  std::string Language = "en";
+  // Natively: the environment's locale variables (LC_ALL, LC_MESSAGES, LANG, LANGUAGE)
+  // replaced by these.
+  std::vector<std::pair<std::string, std::string>> Locale;
+};
+
 // Arguments are UTF-8 (on Windows they reach the program as its wide command line).
 class CadSimProcess {
  public:
-  explicit CadSimProcess(const std::vector<std::string>& args);
+  explicit CadSimProcess(const std::vector<std::string>& args, const CadSimRun& run = {});
   ~CadSimProcess();
   CadSimProcess(const CadSimProcess&) = delete;
   CadSimProcess& operator=(const CadSimProcess&) = delete;
@@ -43,7 +54,7 @@ class CadSimProcess {
   std::thread outReader_, errReader_;
 };
 
-CadSimResult RunCadSim(const std::vector<std::string>& args);
+CadSimResult RunCadSim(const std::vector<std::string>& args, const CadSimRun& run = {});
 
 // The program's path: beside the test executable.
 std::string CadSimPath();

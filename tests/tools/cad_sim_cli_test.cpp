@@ -15,6 +15,8 @@
 #include "tests/tools/XmlCheck.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "platform/WinFileAccess.h"
 #endif
 
@@ -30,6 +32,15 @@ std::vector<std::string> Lines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+// "" for the user's language, natively from the locale variables given.
+CadSimRun InLanguage(std::string language,
+                     std::vector<std::pair<std::string, std::string>> locale = {}) {
+  CadSimRun run;
+  run.Language = std::move(language);
+  run.Locale = std::move(locale);
+  return run;
 }
 
 // One message line on standard error, nothing on standard output.
@@ -441,6 +452,120 @@ TEST_F(CadSimTest, PreviewFailuresExitOneNamingThePath) {
   EXPECT_EQ(r.Status, 1);
   ExpectOneLineMessage(r);
   EXPECT_NE(r.Err.find(unwritable), std::string::npos) << r.Err;
+}
+
+// A Japanese user reads the help, the messages and show in Japanese, in the words the
+// palette and the guide use, never the code's names.
+TEST(CadSimJapanese, HelpSpeaksTheUsersTerms) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"help"}, {"show", "--help"}}) {
+    const CadSimResult r = RunCadSim(args, InLanguage("ja"));
+    EXPECT_EQ(r.Status, 0) << args[0];
+    EXPECT_TRUE(r.Out.starts_with("使い方: k208-cad-sim コマンド")) << r.Out;
+    for (std::string_view part : {"show [フォルダー]", "feedback [フォルダー]", "--size N=W,H,D",
+                                  "--stamp-offset", "--slow", "--language", "終了コード"})
+      EXPECT_NE(r.Out.find(part), std::string::npos) << part;
+    for (std::string_view code : {"SettingsFile", "FeedbackFile", "SelCharType", "ImageWidth",
+                                  "date serial", "Usage"})
+      EXPECT_EQ(r.Out.find(code), std::string::npos) << code;
+  }
+}
+
+TEST_F(CadSimTest, JapaneseMessagesAreOneLineInJapanese) {
+  const std::string d = Dir();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string_view says;
+  } cases[] = {
+      {{}, 2, "コマンドがありません"},
+      {{"frobnicate"}, 2, "知らないコマンド 'frobnicate'"},
+      {{"show", d, "--bogus"}, 2, "知らないオプション '--bogus'"},
+      {{"feedback", d, "--vertical", "2"}, 2, "数値の誤り '2'（--vertical）（0～1）"},
+      {{"feedback", d, "--text"}, 2, "オプション '--text' には値が必要です"},
+      {{"show", d + "missing"}, 1, "：フォルダーがありません"},
+      {{"show", d}, 1, "k208.dat：ファイルがありません"},
+      {{"preview", d}, 2, "preview には -o ファイル が必要です"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.says));
+    const CadSimResult r = RunCadSim(c.args, InLanguage("ja"));
+    EXPECT_EQ(r.Status, c.status) << r.Err;
+    ExpectOneLineMessage(r);
+    EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
+  }
+}
+
+// In Japanese show names each value as the palette does; printed to a pipe in the
+// default encoding, which is UTF-8 natively and under Wine.
+TEST_F(CadSimTest, ShowInJapaneseUsesThePalettesNamesAndReadsAsUtf8) {
+  SaveSettings();
+  const CadSimResult r = RunCadSim({"show", Dir()}, InLanguage("ja"));
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(r.Err.empty()) << r.Err;
+  const std::vector<std::string> expected = {
+      "文字種：「[0],W=3.5,H=3.5,D=0.5,(2),\"ＭＳ 明朝\",-,太」",
+      "文字：「 文字の作図 」",
+      "角度：「10@@20@30」",
+      "行間：「3,1.5」",
+      "余白：「1,2,3,4」",
+      "基点：中中（4）",
+      "縦字：あり（1）",
+      "下線：あり（1）",
+      "上線：なし（0）",
+      "左右：あり（1）",
+      "画像横幅：12.5 図寸mm",
+      "外部エディタ：「C:\\ツール\\editor.exe」",
+  };
+  EXPECT_EQ(Lines(r.Out), expected);
+}
+
+TEST_F(CadSimTest, ABasePointOutsideTheNineIsShownAsUnknown) {
+  CurrentSelection s = SampleSelection();
+  s.SelBasePoint = 12;
+  SaveSettings(s);
+  const CadSimResult r = RunCadSim({"show", Dir()}, InLanguage("ja"));
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("\n基点：不明（12）\n"), std::string::npos) << r.Out;
+}
+
+// Without --language the program goes by the user's language.
+#ifdef _WIN32
+TEST(CadSimLanguage, AJapaneseUserIsSpokenToInJapanese) {
+  if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_JAPANESE &&
+      PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) != LANG_JAPANESE)
+    GTEST_SKIP() << "the user's language is not Japanese here";
+  const CadSimResult r = RunCadSim({"--help"}, InLanguage(""));
+  EXPECT_TRUE(r.Out.starts_with("使い方:")) << r.Out;
+}
+#else
+TEST(CadSimLanguage, TheLocaleOfMessagesDecides) {
+  const struct {
+    std::vector<std::pair<std::string, std::string>> locale;
+    bool japanese;
+  } cases[] = {
+      {{{"LANG", "ja_JP.UTF-8"}}, true},
+      {{{"LANG", "ja"}}, true},
+      {{{"LC_ALL", "C"}, {"LANG", "ja_JP.UTF-8"}}, false},
+      {{{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "C"}}, true},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, false},
+      {{{"LANG", "de_DE.UTF-8"}}, false},
+      {{{"LANGUAGE", "ja"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.front().first + "=" + c.locale.front().second);
+    const CadSimResult r = RunCadSim({"--help"}, InLanguage("", c.locale));
+    EXPECT_EQ(r.Out.starts_with("使い方:"), c.japanese) << r.Out.substr(0, 40);
+    EXPECT_EQ(r.Out.starts_with("Usage:"), !c.japanese) << r.Out.substr(0, 40);
+  }
+}
+#endif
+
+TEST(CadSimLanguage, AnUnknownLanguageIsBadUsage) {
+  const CadSimResult r = RunCadSim({"show", "--language", "fr"}, InLanguage(""));
+  EXPECT_EQ(r.Status, 2);
+  ExpectOneLineMessage(r);
+  EXPECT_TRUE(r.Err.find("fr") != std::string::npos) << r.Err;
 }
 
 }  // namespace
