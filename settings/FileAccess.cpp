@@ -41,11 +41,11 @@ FileAccess& Files() { return installed ? *installed : StdFileAccess(); }
 
 void SetFiles(FileAccess* access) { installed = access; }
 
-bool TryWithPauses(const HeldWait& wait, const std::function<bool()>& attempt) {
+ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const path& p, const HeldWait& wait) {
   std::chrono::milliseconds waited{0};
   for (;;) {
-    if (attempt()) return true;
-    if (waited >= wait.Limit) return false;
+    ReadOpening opening = fs.OpenRead(p);
+    if (opening.Refusal != OpenRefusal::Held || waited >= wait.Limit) return opening;
     const std::chrono::milliseconds pause =
         std::max(std::chrono::milliseconds(1), std::min(wait.Pause, wait.Limit - waited));
     if (wait.Sleep)
@@ -56,16 +56,7 @@ bool TryWithPauses(const HeldWait& wait, const std::function<bool()>& attempt) {
   }
 }
 
-ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const path& p, const HeldWait& wait) {
-  ReadOpening opening;
-  TryWithPauses(wait, [&] {
-    opening = fs.OpenRead(p);
-    return opening.Refusal != OpenRefusal::Held;
-  });
-  return opening;
-}
-
-SaveResult SaveWhole(FileAccess& fs, const path& p, std::string_view bytes, bool flushToDisk) {
+SaveOutcome SaveWhole(FileAccess& fs, const path& p, std::string_view bytes, bool flushToDisk) {
   return SaveWhole(
       fs, p, [bytes](SaveWriter& writer) { writer.Write(bytes); }, flushToDisk);
 }
@@ -94,11 +85,9 @@ class TempFile {
   bool Close() {
     if (!file_) return false;
     const bool closed = file_->Close();
-    if (!closed) closeFault_ = file_->Fault();
     file_.reset();
     return closed;
   }
-  FileFault CloseFault() const { return closeFault_; }
   bool MoveOver(const path& finalPath) { return moved_ = fs_.MoveOver(name_, finalPath); }
 
  private:
@@ -106,25 +95,23 @@ class TempFile {
   std::unique_ptr<FileWriter> file_;
   path name_;
   bool moved_ = false;
-  FileFault closeFault_ = FileFault::None;
 };
 
 }  // namespace
 
-SaveResult SaveWhole(FileAccess& fs, const path& p, const std::function<void(SaveWriter&)>& write,
-                     bool flushToDisk) {
+SaveOutcome SaveWhole(FileAccess& fs, const path& p, const std::function<void(SaveWriter&)>& write,
+                      bool flushToDisk) {
   path tempPath;
   std::unique_ptr<FileWriter> file = fs.CreateTemp(p, tempPath);
-  if (!file) return {SaveOutcome::TempNotCreated, fs.LastFault()};
+  if (!file) return SaveOutcome::TempNotCreated;
   TempFile temp(fs, std::move(file), std::move(tempPath));
   SaveWriter writer(temp.File());
   write(writer);
   if (flushToDisk) writer.Flush();
   const bool closed = temp.Close();
-  if (writer.Failed()) return {SaveOutcome::WriteFailed, writer.Fault()};
-  if (!closed) return {SaveOutcome::WriteFailed, temp.CloseFault()};
-  if (!temp.MoveOver(p)) return {SaveOutcome::MoveFailed, fs.LastFault()};
-  return {};
+  if (writer.Failed() || !closed) return SaveOutcome::WriteFailed;
+  if (!temp.MoveOver(p)) return SaveOutcome::MoveFailed;
+  return SaveOutcome::Written;
 }
 
 path TempNameFor(const path& finalPath, uint32_t process, int attempt) {
