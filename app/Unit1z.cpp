@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/DebugOutput.h"
+#include "platform/ErrorBox.h"
 #include "platform/Paths.h"
 #include "platform/StartLock.h"
 #include "platform/WindowList.h"
@@ -26,6 +29,11 @@ namespace {
 
 constexpr UINT kPollInterval = 1000;    // between two polls of the FeedbackFile
 constexpr UINT kBusyInterval = 100000;  // while a tick runs
+// Between two tries of a save that did not land: k208.dat follows within about this of
+// being free again.
+constexpr UINT kRetryInterval = 50;
+// How long k208.dat may stay behind before the notice tells so.
+constexpr std::chrono::seconds kNoticeAfter{5};
 
 // What typing may make of a box's text: it must fit a line of k208.dat whatever its
 // characters (code page 932 gives each at most two bytes), or the next start would take
@@ -33,6 +41,29 @@ constexpr UINT kBusyInterval = 100000;  // while a tick runs
 constexpr int kMaxTypedCharacters = static_cast<int>(kMaxLineBytes / 2);
 
 int32_t Flag(const vcl::CheckBox& box) { return box.Checked() ? 1 : 0; }
+
+std::string_view FaultText(FileFault fault) {
+  switch (fault) {
+    case FileFault::Held:
+      return text::kFaultHeld;
+    case FileFault::DiskFull:
+      return text::kFaultDiskFull;
+    case FileFault::ReadOnly:
+      return text::kFaultReadOnly;
+    case FileFault::AccessDenied:
+      return text::kFaultAccessDenied;
+    default:
+      return text::kFaultUnknown;
+  }
+}
+
+// before, the reason, after.
+std::string TellingWhy(std::string_view before, FileFault fault, std::string_view after) {
+  std::string out(before);
+  out += FaultText(fault);
+  out += after;
+  return out;
+}
 
 // Switches the timer on when it goes out of scope, whatever happened in between; with an
 // interval, that interval is set first.
@@ -66,6 +97,9 @@ namespace {
 // The system's clock and window list where an environment leaves them unset.
 PaletteEnvironment WithSystemFunctions(PaletteEnvironment env) {
   if (!env.Now) env.Now = NowDateSerial;
+  if (!env.Steady) env.Steady = [] { return std::chrono::steady_clock::now(); };
+  if (!env.TellUser)
+    env.TellUser = [](std::string_view cp932, HWND owner) { ShowErrorBox(cp932, owner); };
   if (!env.CountWindows) {
     env.CountWindows = [](std::string_view caption, std::span<const HWND> leaveOut) {
       return CountCaptionedWindows(caption, leaveOut);
@@ -129,6 +163,8 @@ TForm1::TForm1(PaletteEnvironment env)
   // The builder has laid the panels out at their design places again.
   OnDpiChanged = [this] { ArrangePanels(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  RetryTimer.OnTimer = [this] { RetryTimerTimer(); };
+  OnMoved = [this] { SaveNotice.Follow(*this); };
 }
 
 FileAccess& TForm1::FileSystem() { return env_.Files ? *env_.Files : Files(); }
@@ -163,13 +199,15 @@ void TForm1::FormShow() {
   ReadPositions positions{};
   const PresetLoad presets =
       LoadPresetFile(FileSystem(), PresetFilePath(), store, positions, env_.WaitWhileHeld);
-  PresetsUnread = presets == PresetLoad::Held;
+  // Nothing of it read: the close leaves it as it is.
+  PresetsUnread = presets == PresetLoad::Held || presets == PresetLoad::OpenFailed;
   if (presets != PresetLoad::Read) ReportToDebugger("load", PresetFilePath(), NameOf(presets));
   ApplyPositions(positions);
   ArrangePalette();
   const SettingsLoad settings = LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder,
                                                  Selection, store, env_.WaitWhileHeld);
   if (settings != SettingsLoad::Read) ReportToDebugger("load", SettingsPath, NameOf(settings));
+  SettingsUnread = settings == SettingsLoad::Held;
   ShowSelection();
   Timer1.SetInterval(kPollInterval);
   Timer1.SetEnabled(true);
@@ -198,20 +236,32 @@ void TForm1::ApplyPositions(const ReadPositions& read) {
 
 void TForm1::FormClose() {
   Timer1.SetEnabled(false);
-  // One last try for a change that has not reached k208.dat yet.
-  if (SettingsUnsaved) SaveSettings();
-  if (TwinCount != 1) return;
-  // Empty lists over presets never read would lose them all. Once the user has given the
-  // lists content, the close saves as ever, positions too: the file's own were never
-  // known, and those of this run are where the user last saw the windows.
-  if (!PresetsUnread) {
-    WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
-                              dialog_ ? dialog_->Top() : dialogTop_};
-    const SaveOutcome saved =
-        SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
-    if (saved != SaveOutcome::Written) ReportToDebugger("save", PresetFilePath(), NameOf(saved));
+  RetryTimer.SetEnabled(false);
+  const bool lost = !SaveBeforeClosing();
+  SaveNotice.Hide();
+  if (TwinCount == 1) {
+    // Empty lists over presets never read would lose them all. Once the user has given
+    // the lists content, the close saves as ever, positions too: the file's own were
+    // never known, and those of this run are where the user last saw the windows.
+    if (!PresetsUnread) {
+      WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
+                                dialog_ ? dialog_->Top() : dialogTop_};
+      const SaveResult saved =
+          SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
+      if (!saved.Written()) ReportToDebugger("save", PresetFilePath(), NameOf(saved.Outcome));
+    }
+    ClearPresetLists(SharedStore());
   }
-  ClearPresetLists(SharedStore());
+  // Told once everything else is saved: the user may end the program at the box.
+  if (lost)
+    env_.TellUser(TellingWhy(text::kClosingBefore, behindFault_, text::kClosingAfter), Handle());
+}
+
+bool TForm1::SaveBeforeClosing() {
+  return TryWithPauses(env_.WaitAtClose, [this] {
+    if (SettingsUnsaved) CatchUp();
+    return !SettingsUnsaved;
+  });
 }
 
 void TForm1::Button2Click() { Close(); }
@@ -315,41 +365,143 @@ void TForm1::RefreshCharTypeCaptions() {
 // ---- Handlers ----
 
 void TForm1::SaveSettings() {
+  // Nothing over a file not read yet: it holds the user's saved choice.
+  if (SettingsUnread) {
+    FallBehind(FileFault::Held);
+    return;
+  }
   // A save that throws reaches the error box, once; it is not tried again in silence.
   SettingsUnsaved = false;
-  const SaveOutcome saved = SaveSettingsFile(FileSystem(), SettingsPath, Selection, SharedStore());
-  SettingsUnsaved = saved != SaveOutcome::Written;
-  // Tried again at the next tick or change.
-  if (SettingsUnsaved) ReportToDebugger("save", SettingsPath, NameOf(saved));
+  const SaveResult saved = SaveSettingsFile(FileSystem(), SettingsPath, Selection, SharedStore());
+  if (saved.Written()) {
+    CaughtUp();
+    return;
+  }
+  ReportToDebugger("save", SettingsPath, NameOf(saved.Outcome));
+  FallBehind(saved.Fault);
 }
 
-void TForm1::StoreChange(const std::function<void()>& store) {
+void TForm1::FallBehind(FileFault why) {
+  SettingsUnsaved = true;
+  behindFault_ = why;
+  if (!behindSince_) behindSince_ = env_.Steady();
+  // Not restarted by every keystroke: the retry keeps its pace while the user types.
+  if (!RetryTimer.Enabled()) {
+    RetryTimer.SetInterval(kRetryInterval);
+    RetryTimer.SetEnabled(true);
+  }
+}
+
+void TForm1::CaughtUp() {
+  SettingsUnsaved = false;
+  behindSince_.reset();
+  if (RetryTimer.Enabled()) RetryTimer.SetEnabled(false);
+  SaveNotice.Hide();
+}
+
+void TForm1::CatchUp() {
+  if (SettingsUnread)
+    ReadHeldSettings();
+  else if (SettingsUnsaved)
+    SaveSettings();
+}
+
+void TForm1::RetryTimerTimer() {
+  CatchUp();
+  if (SettingsUnsaved)
+    UpdateNotice();
+  else
+    CaughtUp();
+}
+
+void TForm1::UpdateNotice() {
+  if (!SettingsUnsaved || !behindSince_ || env_.Steady() - *behindSince_ < kNoticeAfter) return;
+  SaveNotice.ShowBeside(*this, TellingWhy(text::kNoticeBefore, behindFault_, text::kNoticeAfter));
+}
+
+void TForm1::ReadHeldSettings() {
+  CurrentSelection saved;
+  SettingsStore savedOptions;  // ImageWidth and EditorPath only
+  const HeldWait once{std::chrono::milliseconds(0), std::chrono::milliseconds(0), {}};
+  const SettingsLoad read = LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder, saved,
+                                             savedOptions, once);
+  if (read == SettingsLoad::Held) return;
+  SettingsUnread = false;
+  if (read != SettingsLoad::Read) ReportToDebugger("load", SettingsPath, NameOf(read));
+
+  // What the user set since the start stays; the rest is what the file holds (or the
+  // defaults, which it shows already). The controls are set in silence: the user did not
+  // change them.
+  const auto take = [this](Field field) { return !userSet_[static_cast<size_t>(field)]; };
+  const std::tuple<Field, std::string*, const std::string*, vcl::ComboBox*> texts[] = {
+      {Field::CharType, &Selection.SelCharType, &saved.SelCharType, &ComboBox1},
+      {Field::Text, &Selection.SelText, &saved.SelText, &ComboBox2},
+      {Field::Angle, &Selection.SelAngle, &saved.SelAngle, &ComboBox3},
+      {Field::Spacing, &Selection.SelSpacing, &saved.SelSpacing, &ComboBox4},
+      {Field::Margin, &Selection.SelMargin, &saved.SelMargin, &ComboBox6},
+  };
+  for (const auto& [field, shown, value, box] : texts) {
+    if (!take(field) || *shown == *value) continue;
+    *shown = *value;
+    box->SetText(*value);
+  }
+  if (take(Field::BasePoint)) {
+    Selection.SelBasePoint = saved.SelBasePoint;
+    ComboBox5.SetItemIndex(saved.SelBasePoint);
+  }
+  bool flagsOn = false;
+  const std::tuple<Field, int32_t*, int32_t, vcl::CheckBox*> flags[] = {
+      {Field::Vertical, &Selection.SelVertical, saved.SelVertical, &CheckBox1},
+      {Field::Underline, &Selection.SelUnderline, saved.SelUnderline, &CheckBox2},
+      {Field::Overline, &Selection.SelOverline, saved.SelOverline, &CheckBox3},
+      {Field::SideLines, &Selection.SelSideLines, saved.SelSideLines, &CheckBox4},
+  };
+  for (const auto& [field, shown, value, box] : flags) {
+    if (!take(field)) continue;
+    box->SetChecked(value != 0);
+    *shown = Flag(*box);  // a saved 2 is stored as 1, as the start stores it
+    flagsOn = flagsOn || value != 0;
+  }
+  SettingsStore& store = SharedStore();
+  if (take(Field::ImageWidth)) store.ImageWidth = savedOptions.ImageWidth;
+  if (take(Field::EditorPath)) store.EditorPath = savedOptions.EditorPath;
+  userSet_.reset();
+  // A flag that is on is written back at once, as the start writes it.
+  if (SettingsUnsaved || flagsOn) SaveSettings();
+}
+
+void TForm1::UserSet(Field field) {
+  if (SettingsUnread) userSet_.set(static_cast<size_t>(field));
+}
+
+void TForm1::StoreChange(Field changed, const std::function<void()>& store) {
   Timer1.SetEnabled(false);
   ResumeTimer resume(Timer1);  // interval unchanged
   store();
+  UserSet(changed);
   SaveSettings();
 }
 
-void TForm1::StoreText(std::string& field, const vcl::ComboBox& box) {
-  StoreChange([&] { field = box.Text(); });
+void TForm1::StoreText(Field changed, std::string& field, const vcl::ComboBox& box) {
+  StoreChange(changed, [&] { field = box.Text(); });
 }
 
-void TForm1::StoreFlag(int32_t& field, const vcl::CheckBox& box) {
-  StoreChange([&] { field = Flag(box); });
+void TForm1::StoreFlag(Field changed, int32_t& field, const vcl::CheckBox& box) {
+  StoreChange(changed, [&] { field = Flag(box); });
 }
 
-void TForm1::ComboBox1Change() { StoreText(Selection.SelCharType, ComboBox1); }
-void TForm1::ComboBox2Change() { StoreText(Selection.SelText, ComboBox2); }
-void TForm1::ComboBox3Change() { StoreText(Selection.SelAngle, ComboBox3); }
-void TForm1::ComboBox4Change() { StoreText(Selection.SelSpacing, ComboBox4); }
-void TForm1::ComboBox6Change() { StoreText(Selection.SelMargin, ComboBox6); }
+void TForm1::ComboBox1Change() { StoreText(Field::CharType, Selection.SelCharType, ComboBox1); }
+void TForm1::ComboBox2Change() { StoreText(Field::Text, Selection.SelText, ComboBox2); }
+void TForm1::ComboBox3Change() { StoreText(Field::Angle, Selection.SelAngle, ComboBox3); }
+void TForm1::ComboBox4Change() { StoreText(Field::Spacing, Selection.SelSpacing, ComboBox4); }
+void TForm1::ComboBox6Change() { StoreText(Field::Margin, Selection.SelMargin, ComboBox6); }
 void TForm1::ComboBox5Select() {
-  StoreChange([this] { Selection.SelBasePoint = ComboBox5.ItemIndex(); });
+  StoreChange(Field::BasePoint, [this] { Selection.SelBasePoint = ComboBox5.ItemIndex(); });
 }
-void TForm1::CheckBox1Click() { StoreFlag(Selection.SelVertical, CheckBox1); }
-void TForm1::CheckBox2Click() { StoreFlag(Selection.SelUnderline, CheckBox2); }
-void TForm1::CheckBox3Click() { StoreFlag(Selection.SelOverline, CheckBox3); }
-void TForm1::CheckBox4Click() { StoreFlag(Selection.SelSideLines, CheckBox4); }
+void TForm1::CheckBox1Click() { StoreFlag(Field::Vertical, Selection.SelVertical, CheckBox1); }
+void TForm1::CheckBox2Click() { StoreFlag(Field::Underline, Selection.SelUnderline, CheckBox2); }
+void TForm1::CheckBox3Click() { StoreFlag(Field::Overline, Selection.SelOverline, CheckBox3); }
+void TForm1::CheckBox4Click() { StoreFlag(Field::SideLines, Selection.SelSideLines, CheckBox4); }
 
 void TForm1::UseSettingsDialog(TForm2& dialog) {
   if (dialog.Handle()) SetDialog(&dialog);
@@ -374,7 +526,12 @@ void TForm1::Button1Click() {
   Timer1.SetEnabled(false);
   // Accepted or not, polling resumes a full interval after the dialog has closed.
   ResumeTimer resume(Timer1, kPollInterval);
+  const double imageWidth = SharedStore().ImageWidth;
+  const std::string editorPath = SharedStore().EditorPath;
   if (OpenSettings && OpenSettings()) {
+    // An ＯＫ that leaves an option as it was does not set it.
+    if (SharedStore().ImageWidth != imageWidth) UserSet(Field::ImageWidth);
+    if (SharedStore().EditorPath != editorPath) UserSet(Field::EditorPath);
     // Lists unread stay empty until an ＯＫ fills one; a change of layout or options alone
     // is not worth the presets that a save would overwrite.
     if (PresetsUnread) {
@@ -398,8 +555,12 @@ void TForm1::Timer1Timer() {
   Timer1.SetInterval(kBusyInterval);
   ResumeTimer resume(Timer1, kPollInterval);  // the next tick comes a full interval after this one
 
-  // A save that did not land (a change's or an adoption's) is made good here.
-  if (SettingsUnsaved) SaveSettings();
+  // A held k208.dat is read here once it is free, and a save that did not land (a
+  // change's or an adoption's) is made good.
+  if (SettingsUnread || SettingsUnsaved) {
+    CatchUp();
+    UpdateNotice();
+  }
   FeedbackLoad read = FeedbackLoad::Read;
   if (!LoadFeedbackFile(FileSystem(), ProgramFolder, Feedback, &read)) {
     // No file and no change are what almost every tick finds.
@@ -414,10 +575,12 @@ void TForm1::Timer1Timer() {
   ComboBox1.SetText(values[0]);
   ComboBox2.SetText(values[1]);
   ComboBox3.SetText(values[2]);
-  // A box that stays checked is unchecked and checked again: its handler runs twice.
-  CheckBox1.SetCheckedAndNotify(false);
-  if (SafeStrToInt(values[3]) != 0) CheckBox1.SetCheckedAndNotify(true);
+  // In silence: CheckBox1's handler would write k208.dat with the new flag beside the
+  // old texts. The take-over is saved once, whole.
+  CheckBox1.SetChecked(SafeStrToInt(values[3]) != 0);
   ComboBox5.SetItemIndex(SafeStrToInt(values[4]));
+  for (Field field : {Field::CharType, Field::Text, Field::Angle, Field::Vertical, Field::BasePoint})
+    UserSet(field);
 
   Selection.SelCharType = ComboBox1.Text();
   Selection.SelText = ComboBox2.Text();

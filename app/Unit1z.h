@@ -1,6 +1,8 @@
 #pragma once
 // The palette: the program's main window. It shows the current choice, writes k208.dat
 // at every change, polls k208.ini once a second and keeps the presets in the PresetFile.
+#include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "vcl/ComboBox.h"
 #include "vcl/Form.h"
 #include "vcl/Label.h"
+#include "vcl/Notice.h"
 #include "vcl/Timer.h"
 #include "vcl/Window.h"
 
@@ -49,6 +52,13 @@ struct PaletteEnvironment {
   SettingsStore* Store = nullptr;  // nullptr: the process's k208::Store
   // How long start-up waits for a file that another process holds.
   HeldWait WaitWhileHeld;
+  // How long the close goes on trying a change that k208.dat does not hold yet.
+  HeldWait WaitAtClose{std::chrono::milliseconds(2000), std::chrono::milliseconds(50), {}};
+  // How long k208.dat has stayed behind; unset: the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> Steady;
+  // Tells the user a text (code page 932) in a box over owner and returns once it is
+  // closed; unset: the error box.
+  std::function<void(std::string_view cp932, HWND owner)> TellUser;
 
   static PaletteEnvironment Default();
 };
@@ -78,13 +88,21 @@ class TForm1 : public vcl::Form {
   vcl::CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4;
   vcl::Button Button1, Button2;
   vcl::Timer Timer1{*this};
+  // Tries a save that did not land again, on a short interval of its own; enabled only
+  // while one is pending, so an idle palette does nothing between two polls.
+  vcl::Timer RetryTimer{*this};
+  // Shown beside the palette while k208.dat has stayed behind it for a few seconds.
+  vcl::Notice SaveNotice;
 
   // State.
   std::filesystem::path ProgramFolder;  // the files' folder; ProgramDir is its text
   std::filesystem::path SettingsPath;
-  // The latest save of k208.dat did not land (a reader held the file, say): every tick
-  // and the next change try again until one does.
+  // k208.dat does not hold what the palette shows (a save did not land, or waits for the
+  // file to be read): RetryTimer, every tick and the next change try again until it does.
   bool SettingsUnsaved = false;
+  // k208.dat was held by another process all through the start's wait: it is read at the
+  // next chance, and nothing is saved over it before.
+  bool SettingsUnread = false;
   // The PresetFile was held by another process all through the start and never read: the
   // close leaves it as it is, until an ＯＫ gives the lists content of the user's own.
   bool PresetsUnread = false;
@@ -121,19 +139,44 @@ class TForm1 : public vcl::Form {
   void CheckBox3Click();
   void CheckBox4Click();
   void Timer1Timer();
+  void RetryTimerTimer();
+
+  // The values of k208.dat, each the user can set.
+  enum class Field {
+    CharType, Text, Angle, Spacing, Margin, BasePoint,
+    Vertical, Underline, Overline, SideLines, ImageWidth, EditorPath, Count
+  };
 
  private:
   // The four steps of every change handler: timer off, store, save, timer on.
-  void StoreChange(const std::function<void()>& store);
-  void StoreText(std::string& field, const vcl::ComboBox& box);
-  void StoreFlag(int32_t& field, const vcl::CheckBox& box);
+  void StoreChange(Field changed, const std::function<void()>& store);
+  void StoreText(Field changed, std::string& field, const vcl::ComboBox& box);
+  void StoreFlag(Field changed, int32_t& field, const vcl::CheckBox& box);
+  void UserSet(Field field);
   void SaveSettings();
+  // A save that is pending, tried once: after the held k208.dat has been read.
+  void CatchUp();
+  // The held k208.dat, tried once: when read, what the user has not set since the start
+  // takes its values, and what is pending is saved.
+  void ReadHeldSettings();
+  void FallBehind(FileFault why);
+  void CaughtUp();
+  void UpdateNotice();
+  // Tries what is pending for WaitAtClose; false when it is still pending.
+  bool SaveBeforeClosing();
   void ApplyPositions(const ReadPositions& read);
+  // The palette's own windows, which the window count leaves out.
+  std::vector<HWND> OwnWindows() const;
   FileAccess& FileSystem();
   SettingsStore& SharedStore();
 
   PaletteEnvironment env_;
   vcl::Builder builder_;
+  // Since when k208.dat has been behind, and why the latest try failed.
+  std::optional<std::chrono::steady_clock::time_point> behindSince_;
+  FileFault behindFault_ = FileFault::None;
+  // The fields the user changed while k208.dat was unread.
+  std::bitset<static_cast<size_t>(Field::Count)> userSet_;
   std::shared_ptr<void> startLock_;  // held during the start, until the palette is visible
   // The CAD's sizes that ComboBox1's entries of types 1 … 10 show; unset while they show
   // CharTypeList's own texts, as after a refill.

@@ -7,6 +7,34 @@ namespace {
 
 constexpr DWORD kChunk = 1u << 30;
 
+// Why this thread's latest CreateTemp or MoveOver failed.
+thread_local FileFault lastFault = FileFault::None;
+
+bool Fail(FileFault fault) {
+  lastFault = fault;
+  return false;
+}
+
+// MoveFileEx over a file refuses with access denied both when another program has the
+// file open and when the file may not be replaced (read-only, a folder, no right to
+// delete it). An open for deletion that lets everyone else in tells them apart: it is
+// refused for sharing only while someone holds the file.
+FileFault WhyNotReplaced(const std::filesystem::path& target) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return FileFault::Unknown;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileFault::AccessDenied;
+  if (attributes & FILE_ATTRIBUTE_READONLY) return FileFault::ReadOnly;
+  const HANDLE h = CreateFileW(target.c_str(), DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return FileFault::Held;  // let go between the move and this open
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_ACCESS_DENIED ? FileFault::AccessDenied : FaultOfError(error);
+}
+
 class Handle {
  public:
   explicit Handle(HANDLE h) : h_(h) {}
@@ -43,18 +71,47 @@ class WinWriter final : public FileWriter {
  public:
   explicit WinWriter(HANDLE h) : file_(h) {}
   bool Write(std::string_view bytes) override {
-    return file_.get() != INVALID_HANDLE_VALUE && WriteAll(file_.get(), bytes);
+    return Kept(file_.get() != INVALID_HANDLE_VALUE && WriteAll(file_.get(), bytes));
   }
   bool Flush() override {
-    return file_.get() != INVALID_HANDLE_VALUE && FlushFileBuffers(file_.get()) != 0;
+    return Kept(file_.get() != INVALID_HANDLE_VALUE && FlushFileBuffers(file_.get()) != 0);
   }
-  bool Close() override { return file_.Close(); }
+  bool Close() override { return Kept(file_.Close()); }
+  FileFault Fault() const override { return fault_; }
 
  private:
+  bool Kept(bool ok) {
+    if (!ok) fault_ = FaultOfError(GetLastError());
+    return ok;
+  }
   Handle file_;
+  FileFault fault_ = FileFault::None;
 };
 
 }  // namespace
+
+FileFault FaultOfError(DWORD error, const std::filesystem::path& target) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return FileFault::Held;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FileFault::DiskFull;
+    case ERROR_WRITE_PROTECT:
+      return FileFault::ReadOnly;
+    case ERROR_ACCESS_DENIED: {
+      if (target.empty()) return FileFault::AccessDenied;
+      const DWORD attributes = GetFileAttributesW(target.c_str());
+      const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES &&
+                            !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                            (attributes & FILE_ATTRIBUTE_READONLY);
+      return readOnly ? FileFault::ReadOnly : FileFault::AccessDenied;
+    }
+    default:
+      return FileFault::Unknown;
+  }
+}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -107,6 +164,7 @@ std::unique_ptr<FileWriter> WinFileAccess::CreateTemp(const std::filesystem::pat
     }
     // A folder at the name gives ERROR_ACCESS_DENIED; try the next name for that too.
     const DWORD error = GetLastError();
+    lastFault = FaultOfError(error);
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
         error != ERROR_ACCESS_DENIED) {
       return nullptr;
@@ -118,15 +176,22 @@ std::unique_ptr<FileWriter> WinFileAccess::CreateTemp(const std::filesystem::pat
 bool WinFileAccess::MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   // A reader such as the drawing transform holds the file for a moment only; a few short
   // tries keep a keystroke from being lost to that moment without stalling the window.
+  // Windows refuses to replace a read-only file; Wine would replace it as a POSIX rename
+  // does. Both keep it.
+  const DWORD attributes = GetFileAttributesW(to.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+      !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return Fail(FileFault::ReadOnly);
   for (int attempt = 1;; ++attempt) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     const DWORD error = GetLastError();
-    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-                      error == ERROR_LOCK_VIOLATION;
-    if (!held || attempt == kMoveAttempts) return false;
+    const FileFault fault = error == ERROR_ACCESS_DENIED ? WhyNotReplaced(to) : FaultOfError(error);
+    if (fault != FileFault::Held || attempt == kMoveAttempts) return Fail(fault);
     Sleep(1);
   }
 }
+
+FileFault WinFileAccess::LastFault() const { return lastFault; }
 
 bool WinFileAccess::Remove(const std::filesystem::path& path) {
   return DeleteFileW(path.c_str()) != 0;

@@ -12,6 +12,12 @@
 
 namespace k208 {
 
+// What GetLastError's error means for a file: a sharing or lock violation is Held, a full
+// disk DiskFull, a write-protected medium ReadOnly, access denied AccessDenied; when the
+// error concerns an existing file (target), access denied on one marked read-only is
+// ReadOnly.
+FileFault FaultOfError(DWORD error, const std::filesystem::path& target = {});
+
 // WriteFile until every byte is written, in pieces a DWORD can count; false at the first
 // refusal, GetLastError telling why.
 bool WriteAll(HANDLE file, std::string_view bytes);
@@ -29,14 +35,18 @@ class WinFileAccess final : public FileAccess {
   // free.
   std::unique_ptr<FileWriter> CreateTemp(const std::filesystem::path& finalPath,
                                          std::filesystem::path& tempPath) override;
+  // Tried again a moment later only while another program holds `to`; a read-only or
+  // forbidden target fails at once.
   bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
   // DeleteFileW: refused while another process holds the file without letting deleters in
   // (as every save holds its temporary file).
   bool Remove(const std::filesystem::path& path) override;
   std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) override;
+  FileFault LastFault() const override;
 
-  // Tries of the final move while another program holds the target file.
-  static constexpr int kMoveAttempts = 5;
+  // Tries of the final move while another program holds the target file. Few: the
+  // palette retries a refused save on a short timer of its own.
+  static constexpr int kMoveAttempts = 2;
 };
 
 WinFileAccess& WinFiles();

@@ -41,11 +41,11 @@ FileAccess& Files() { return installed ? *installed : StdFileAccess(); }
 
 void SetFiles(FileAccess* access) { installed = access; }
 
-ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const path& p, const HeldWait& wait) {
+bool TryWithPauses(const HeldWait& wait, const std::function<bool()>& attempt) {
   std::chrono::milliseconds waited{0};
   for (;;) {
-    ReadOpening opening = fs.OpenRead(p);
-    if (opening.Refusal != OpenRefusal::Held || waited >= wait.Limit) return opening;
+    if (attempt()) return true;
+    if (waited >= wait.Limit) return false;
     const std::chrono::milliseconds pause =
         std::max(std::chrono::milliseconds(1), std::min(wait.Pause, wait.Limit - waited));
     if (wait.Sleep)
@@ -56,7 +56,16 @@ ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const path& p, const HeldWa
   }
 }
 
-SaveOutcome SaveWhole(FileAccess& fs, const path& p, std::string_view bytes, bool flushToDisk) {
+ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const path& p, const HeldWait& wait) {
+  ReadOpening opening;
+  TryWithPauses(wait, [&] {
+    opening = fs.OpenRead(p);
+    return opening.Refusal != OpenRefusal::Held;
+  });
+  return opening;
+}
+
+SaveResult SaveWhole(FileAccess& fs, const path& p, std::string_view bytes, bool flushToDisk) {
   return SaveWhole(
       fs, p, [bytes](SaveWriter& writer) { writer.Write(bytes); }, flushToDisk);
 }
@@ -85,9 +94,11 @@ class TempFile {
   bool Close() {
     if (!file_) return false;
     const bool closed = file_->Close();
+    if (!closed) closeFault_ = file_->Fault();
     file_.reset();
     return closed;
   }
+  FileFault CloseFault() const { return closeFault_; }
   bool MoveOver(const path& finalPath) { return moved_ = fs_.MoveOver(name_, finalPath); }
 
  private:
@@ -95,23 +106,25 @@ class TempFile {
   std::unique_ptr<FileWriter> file_;
   path name_;
   bool moved_ = false;
+  FileFault closeFault_ = FileFault::None;
 };
 
 }  // namespace
 
-SaveOutcome SaveWhole(FileAccess& fs, const path& p, const std::function<void(SaveWriter&)>& write,
-                      bool flushToDisk) {
+SaveResult SaveWhole(FileAccess& fs, const path& p, const std::function<void(SaveWriter&)>& write,
+                     bool flushToDisk) {
   path tempPath;
   std::unique_ptr<FileWriter> file = fs.CreateTemp(p, tempPath);
-  if (!file) return SaveOutcome::TempNotCreated;
+  if (!file) return {SaveOutcome::TempNotCreated, fs.LastFault()};
   TempFile temp(fs, std::move(file), std::move(tempPath));
   SaveWriter writer(temp.File());
   write(writer);
   if (flushToDisk) writer.Flush();
   const bool closed = temp.Close();
-  if (writer.Failed() || !closed) return SaveOutcome::WriteFailed;
-  if (!temp.MoveOver(p)) return SaveOutcome::MoveFailed;
-  return SaveOutcome::Written;
+  if (writer.Failed()) return {SaveOutcome::WriteFailed, writer.Fault()};
+  if (!closed) return {SaveOutcome::WriteFailed, temp.CloseFault()};
+  if (!temp.MoveOver(p)) return {SaveOutcome::MoveFailed, fs.LastFault()};
+  return {};
 }
 
 path TempNameFor(const path& finalPath, uint32_t process, int attempt) {

@@ -30,6 +30,11 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// Why an operation on a file was refused, as far as the system tells: another process has
+// it open, the disk is full, the file is read-only, access is denied; Unknown for
+// anything else or where an access cannot tell.
+K208_NAMED_ENUM(FileFault, None, Held, DiskFull, ReadOnly, AccessDenied, Unknown);
+
 class FileReader {
  public:
   virtual ~FileReader() = default;
@@ -43,6 +48,8 @@ class FileWriter {
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool Flush() = 0;  // to disk, not only out of the process
   virtual bool Close() = 0;
+  // Why the call that failed last did.
+  virtual FileFault Fault() const { return FileFault::Unknown; }
 };
 
 // Why an open to read gave no reader.
@@ -85,6 +92,8 @@ class FileAccess {
   // The names of the plain files in folder (no folders, no links), in no order; empty
   // when it cannot be listed.
   virtual std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) = 0;
+  // Why the latest CreateTemp or MoveOver of this thread that failed did.
+  virtual FileFault LastFault() const { return FileFault::Unknown; }
 };
 
 // The standard-library implementation (no share modes: POSIX has none).
@@ -105,6 +114,10 @@ struct HeldWait {
   std::function<void(std::chrono::milliseconds)> Sleep;
 };
 
+// Runs attempt until it gives true or Limit has passed, pausing between two tries; true
+// when an attempt succeeded.
+bool TryWithPauses(const HeldWait& wait, const std::function<bool()>& attempt);
+
 // OpenRead, tried again after each pause while the file is Held, until Limit has passed;
 // any other outcome is given at once.
 ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const std::filesystem::path& path,
@@ -115,6 +128,16 @@ ReadOpening OpenReadWaitingWhileHeld(FileAccess& fs, const std::filesystem::path
 // WriteFailed covers the write, the flush and the close of the temporary file.
 K208_NAMED_ENUM(SaveOutcome, Written, TempNotCreated, WriteFailed, MoveFailed);
 
+// The step a save failed at and why, so that the user can be told what keeps the file
+// from following.
+struct SaveResult {
+  SaveOutcome Outcome = SaveOutcome::Written;
+  FileFault Fault = FileFault::None;
+
+  bool Written() const { return Outcome == SaveOutcome::Written; }
+  bool operator==(SaveOutcome outcome) const { return Outcome == outcome; }
+};
+
 // What a save hands its bytes to. The first failure is kept and nothing is written after
 // it, so the one who composes the bytes checks nothing: the save looks once, at its end.
 class SaveWriter {
@@ -123,23 +146,30 @@ class SaveWriter {
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
 
-  void Write(std::string_view bytes) { failed_ = failed_ || !file_.Write(bytes); }
-  void Flush() { failed_ = failed_ || !file_.Flush(); }
+  void Write(std::string_view bytes) { Keep(failed_ || !file_.Write(bytes)); }
+  void Flush() { Keep(failed_ || !file_.Flush()); }
   bool Failed() const { return failed_; }
+  // Why the first failure failed.
+  FileFault Fault() const { return fault_; }
 
  private:
+  void Keep(bool failed) {
+    if (failed && !failed_) fault_ = file_.Fault();
+    failed_ = failed;
+  }
   FileWriter& file_;
   bool failed_ = false;
+  FileFault fault_ = FileFault::None;
 };
 
 // Writes bytes to a temporary file beside path and moves it over path. On any failure
 // the temporary file is removed and a previous file at path stays whole.
-SaveOutcome SaveWhole(FileAccess& fs, const std::filesystem::path& path, std::string_view bytes,
-                      bool flushToDisk);
+SaveResult SaveWhole(FileAccess& fs, const std::filesystem::path& path, std::string_view bytes,
+                     bool flushToDisk);
 // The same, with the bytes handed to the writer by write, in as many pieces as it likes.
 // What write throws goes on to the caller, the temporary file closed and removed first.
-SaveOutcome SaveWhole(FileAccess& fs, const std::filesystem::path& path,
-                      const std::function<void(SaveWriter&)>& write, bool flushToDisk);
+SaveResult SaveWhole(FileAccess& fs, const std::filesystem::path& path,
+                     const std::function<void(SaveWriter&)>& write, bool flushToDisk);
 
 // The temporary file of a save of finalPath: finalPath + ".<process>-<attempt>.tmp", in
 // the same folder (so the move is a rename). Implementations of CreateTemp take these

@@ -138,7 +138,7 @@ std::string ComposePresetFile(const WindowPositions& positions, const SettingsSt
   return out;
 }
 
-SaveOutcome SavePresetFile(FileAccess& fs, const std::filesystem::path& path,
+SaveResult SavePresetFile(FileAccess& fs, const std::filesystem::path& path,
                            const WindowPositions& positions, const SettingsStore& store) {
   const auto write = [&](SaveWriter& writer) {
     std::string piece;

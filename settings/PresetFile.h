@@ -47,7 +47,7 @@ PresetLoad LoadPresetFile(FileAccess& fs, const std::filesystem::path& path, Set
 std::string ComposePresetFile(const WindowPositions& positions, const SettingsStore& store);
 
 // Written whole through a temporary file, flushed to disk before the move.
-SaveOutcome SavePresetFile(FileAccess& fs, const std::filesystem::path& path,
+SaveResult SavePresetFile(FileAccess& fs, const std::filesystem::path& path,
                            const WindowPositions& positions, const SettingsStore& store);
 
 }  // namespace k208

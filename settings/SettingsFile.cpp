@@ -76,10 +76,13 @@ SettingsLoad LoadSettingsFile(FileAccess& fs, const std::filesystem::path& path,
       outcome == SettingsLoad::WrongHeader || outcome == SettingsLoad::Held)
     return outcome;
 
-  // A damaged file is dropped, so the next save writes it anew; values read before the
-  // failure do not survive.
+  // Values read before the failure do not survive.
   ApplySelectionDefaults(selection, store, windowsFolder);
-  fs.Remove(path);
+  // Only a file read and found wrong is dropped, so the next save writes it anew. One
+  // that could not be opened or read (no access, a placeholder of a file kept online, a
+  // failing disk) may well hold the user's choice.
+  if (outcome == SettingsLoad::LineTooLong || outcome == SettingsLoad::ValueOverflow)
+    fs.Remove(path);
   return outcome;
 }
 
@@ -93,7 +96,7 @@ std::string ComposeSettingsFile(const CurrentSelection& selection, const Setting
   return out;
 }
 
-SaveOutcome SaveSettingsFile(FileAccess& fs, const std::filesystem::path& path,
+SaveResult SaveSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                              const CurrentSelection& selection, const SettingsStore& store) {
   return SaveWhole(fs, path, ComposeSettingsFile(selection, store), /*flushToDisk=*/false);
 }

@@ -18,9 +18,9 @@ K208_NAMED_ENUM(SettingsLoad, Read, NoFile, WrongHeader, Held, OpenFailed, ReadF
                 ValueOverflow, Exception);
 
 // Fills selection, ImageWidth and EditorPath; every failure leaves the defaults. A file
-// that another process holds is waited for (heldWait); it is no damage, so it stays,
-// while a file that fails to open otherwise or fails to read is deleted (the next save
-// writes it anew). Throws nothing.
+// that another process holds is waited for (heldWait). Only a file that was read and
+// found damaged (LineTooLong, ValueOverflow) is deleted, so that the next save writes it
+// anew; one that could not be opened or read stays. Throws nothing.
 SettingsLoad LoadSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                               std::string_view windowsFolder, CurrentSelection& selection,
                               SettingsStore& store, const HeldWait& heldWait = {});
@@ -30,7 +30,7 @@ std::string ComposeSettingsFile(const CurrentSelection& selection, const Setting
 
 // Written whole through a temporary file; not flushed to disk (it is written at every
 // keystroke and a lost last keystroke is harmless).
-SaveOutcome SaveSettingsFile(FileAccess& fs, const std::filesystem::path& path,
+SaveResult SaveSettingsFile(FileAccess& fs, const std::filesystem::path& path,
                              const CurrentSelection& selection, const SettingsStore& store);
 
 }  // namespace k208

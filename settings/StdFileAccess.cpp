@@ -11,6 +11,26 @@ namespace {
 
 using std::filesystem::path;
 
+// What errno tells of a refused write, create or rename.
+FileFault FaultOfErrno(int error) {
+  switch (error) {
+    case ENOSPC:
+      return FileFault::DiskFull;
+    case EROFS:
+      return FileFault::ReadOnly;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return FileFault::AccessDenied;
+    case EBUSY:
+      return FileFault::Held;
+    default:
+      return FileFault::Unknown;
+  }
+}
+
+thread_local FileFault lastFault = FileFault::None;
+
 std::vector<path> PlainFilesIn(const path& folder) {
   std::vector<path> names;
   std::error_code ec;
@@ -44,17 +64,25 @@ class FdWriter final : public FileWriter {
   FdWriter(const FdWriter&) = delete;
   FdWriter& operator=(const FdWriter&) = delete;
 
-  bool Write(std::string_view bytes) override { return fd_ >= 0 && fd::WriteAll(fd_, bytes); }
-  bool Flush() override { return fd_ >= 0 && fd::SyncToDisk(fd_); }
+  bool Write(std::string_view bytes) override {
+    return Kept(fd_ >= 0 && fd::WriteAll(fd_, bytes));
+  }
+  bool Flush() override { return Kept(fd_ >= 0 && fd::SyncToDisk(fd_)); }
   bool Close() override {
     if (fd_ < 0) return false;
     const bool closed = fd::Close(fd_);
     fd_ = -1;
-    return closed;
+    return Kept(closed);
   }
+  FileFault Fault() const override { return fault_; }
 
  private:
+  bool Kept(bool ok) {
+    if (!ok) fault_ = FaultOfErrno(errno);
+    return ok;
+  }
   int fd_;
+  FileFault fault_ = FileFault::None;
 };
 
 class StdFiles final : public FileAccess {
@@ -78,13 +106,19 @@ class StdFiles final : public FileAccess {
         tempPath = std::move(name);
         return fd::DescriptorWriter(fd);
       }
+      lastFault = FaultOfErrno(errno);
       // Something already at the name (a leftover) is the one reason to try the next.
       if (errno != EEXIST) break;
     }
     return nullptr;
   }
 
-  bool MoveOver(const path& from, const path& to) override { return fd::Rename(from, to); }
+  bool MoveOver(const path& from, const path& to) override {
+    if (fd::Rename(from, to)) return true;
+    lastFault = FaultOfErrno(errno);
+    return false;
+  }
+  FileFault LastFault() const override { return lastFault; }
   bool Remove(const path& p) override { return fd::RemoveFile(p); }
   std::vector<path> FileNames(const path& folder) override { return PlainFilesIn(folder); }
 };

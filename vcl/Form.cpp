@@ -213,6 +213,9 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       Raise(OnDpiChanged);
       return 0;
     }
+    case WM_MOVE:
+      Raise(OnMoved);
+      break;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:

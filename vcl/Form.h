@@ -66,6 +66,7 @@ class Form : public Window {
   // out anew, then OnDpiChanged runs for what the window arranges itself.
   std::function<void(int dpi)> RelayoutAtDpi;
   Event OnDpiChanged;
+  Event OnMoved;  // the window's position changed
   Event OnClose;
   // A main form ends the message loop when it closes.
   bool IsMainForm = false;

@@ -1,23 +1,25 @@
 #include "vcl/Window.h"
 
+#include <set>
 #include <stdexcept>
+#include <string>
 
 namespace k208::vcl {
 
-const wchar_t* Window::ClassName() {
-  static const wchar_t* name = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &Window::StaticProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = L"K208Window";
-    wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
-    if (!RegisterClassExW(&wc)) throw std::runtime_error("window class not registered");
-    return wc.lpszClassName;
-  }();
-  return name;
+const wchar_t* Window::Registered(const wchar_t* className) {
+  static std::set<std::wstring> registered;
+  if (registered.count(className)) return className;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &Window::StaticProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = className;
+  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  if (!RegisterClassExW(&wc)) throw std::runtime_error("window class not registered");
+  registered.insert(className);
+  return className;
 }
 
 LRESULT CALLBACK Window::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -34,11 +36,11 @@ LRESULT CALLBACK Window::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 }
 
 void Window::CreateWindowOfClass(HWND parent, DWORD style, DWORD exStyle, const Bounds& bounds,
-                                 std::wstring_view text) {
+                                 std::wstring_view text, const wchar_t* className) {
   if (parent)
-    CreateChild(parent, ClassName(), style, exStyle, bounds, text);
+    CreateChild(parent, Registered(className), style, exStyle, bounds, text);
   else
-    CreateTopLevel(ClassName(), style, exStyle, bounds, text);
+    CreateTopLevel(Registered(className), style, exStyle, bounds, text);
 }
 
 LRESULT Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

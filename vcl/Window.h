@@ -10,13 +10,17 @@ class Window : public Container {
   // The messages of this window, from WM_NCCREATE on; the default routes children's
   // notifications and paints the background.
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-  // Creates a window of the shared class; parent nullptr makes it top-level. Throws when
-  // the window cannot be made.
+  // Creates a window of the shared class, or of a class of this layer's own by that name
+  // (other programs tell such windows apart by it); parent nullptr makes it top-level.
+  // Throws when the window cannot be made.
   void CreateWindowOfClass(HWND parent, DWORD style, DWORD exStyle, const Bounds& bounds,
-                           std::wstring_view text);
+                           std::wstring_view text, const wchar_t* className = kClassName);
+
+  static constexpr const wchar_t* kClassName = L"K208Window";
 
  private:
-  static const wchar_t* ClassName();
+  // Registered at first use, with this layer's window procedure.
+  static const wchar_t* Registered(const wchar_t* className);
   // The class's one window procedure: it binds the object at WM_NCCREATE and hands it
   // every message from then on.
   static LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

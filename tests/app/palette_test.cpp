@@ -671,7 +671,7 @@ TEST_P(FeedbackStampTest, RefreshesTheSizesAndAdoptsOnlyALaterStamp) {
     EXPECT_EQ(Saved(), expected);
     EXPECT_EQ(form.ComboBox1.Text(), feedback.Values[0]);
     EXPECT_TRUE(form.CheckBox1.Checked());
-    EXPECT_EQ(Writes(), 2) << "CheckBox1's handler, then the adoption";
+    EXPECT_EQ(Writes(), 1) << "one take-over, one save";
     EXPECT_EQ(form.LastSaveTime, kStart + 1);
   } else {
     EXPECT_EQ(form.Selection, before);
@@ -700,7 +700,8 @@ struct VerticalCase {
 
 class VerticalTest : public PaletteTest, public ::testing::WithParamInterface<VerticalCase> {};
 
-TEST_P(VerticalTest, AdoptionUnchecksThenChecksCheckBox1) {
+// One save, holding the whole take-over: never one with the new flag beside the old texts.
+TEST_P(VerticalTest, AdoptionSetsCheckBox1AndSavesOnce) {
   const VerticalCase& c = GetParam();
   CurrentSelection loaded = Defaults();
   loaded.SelVertical = c.Loaded;
@@ -718,10 +719,10 @@ TEST_P(VerticalTest, AdoptionUnchecksThenChecksCheckBox1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, VerticalTest,
-                         ::testing::Values(VerticalCase{1, "1", 3, true},  // stays checked
+                         ::testing::Values(VerticalCase{1, "1", 1, true},  // stays checked
                                            VerticalCase{0, "0", 1, false},
-                                           VerticalCase{1, "0", 2, false},
-                                           VerticalCase{0, "7", 2, true},
+                                           VerticalCase{1, "0", 1, false},
+                                           VerticalCase{0, "7", 1, true},
                                            VerticalCase{0, "x", 1, false}));
 
 struct BasePointValueCase {
@@ -1114,7 +1115,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
 // A PresetFile that another process held all through the start was never read: the
 // palette starts from the defaults, and its close keeps the file unless an ＯＫ has given
 // the lists content since. Any other failure to open it is no reason to keep it.
-TEST_F(PaletteTest, APresetFileHeldAllThroughTheStartIsOverwrittenOnlyByListsTheUserGave) {
+TEST_F(PaletteTest, APresetFileNotReadAtStartIsOverwrittenOnlyByListsTheUserGave) {
   SettingsStore presets;
   presets.ScreenType = 1;
   presets.TextList.Entries = {"saved"};
@@ -1136,7 +1137,10 @@ TEST_F(PaletteTest, APresetFileHeldAllThroughTheStartIsOverwrittenOnlyByListsThe
        false, {}},
       {"held, ＯＫ with a text", Open::Held, [](SettingsStore& s) { s.TextList.Entries = {"new"}; },
        true, {"new"}},
-      {"refused otherwise", Open::Refused, nullptr, true, {}},
+      // No access, a placeholder of a file kept online: as unread as a held one.
+      {"refused otherwise, closed at once", Open::Refused, nullptr, false, {}},
+      {"refused otherwise, ＯＫ with a text", Open::Refused,
+       [](SettingsStore& s) { s.TextList.Entries = {"new"}; }, true, {"new"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,9 @@
 #   2. the same for a feedback (written by k208-cad-sim.exe) adopted while it was held;
 #   3. short bursts of typing beside a reader that opens k208.dat in a loop, as the
 #      drawing transform does: after each burst k208.dat holds the box's text within 2.5 s;
+#   4. 100 bursts beside a slow reader (each read holds the file 5 ms, 5 ms apart): not
+#      one is behind 1 s after its last key, the refused saves being retried on a timer of
+#      their own rather than at the next poll;
 # and what failed goes to the debugger's output, which Wine writes to the palette's stderr
 # (Wine 8 on its channel warn+seh, later ones on +debugstr): the first start's loads that
 # found no file, the saves that the hold refused.
@@ -91,6 +94,30 @@ touch stop-3
 e2e_wait_peer
 echo "beside a reader in a loop ($(tr '\n' ' ' <report-3)): $behind of $bursts bursts found" \
   "k208.dat behind 200 ms after the burst; every one caught up within 2.5 s"
+
+# ---- 4. Bursts beside a slow reader ----
+
+e2e_start_peer read-loop k208.dat stop-4 report-4 5 5
+click ComboBox2
+xdotool key End
+expected=$(line 3)
+bursts=100 behind=0 slowest=0
+for i in $(seq 1 "$bursts"); do
+  burst=s$((i % 10))
+  xdotool type --delay 10 "$burst"
+  expected+=$burst
+  typed=$(now_ms)
+  wait_for 5000 text_is "$expected" ||
+    fail "slow reader, burst $i: k208.dat stayed behind the box: '$(line 3)', not '$expected'"
+  took=$(($(now_ms) - typed))
+  [ "$took" -le 1000 ] || behind=$((behind + 1))
+  [ "$took" -le "$slowest" ] || slowest=$took
+done
+touch stop-4
+e2e_wait_peer
+echo "beside a slow reader ($(tr '\n' ' ' <report-4)): $behind of $bursts bursts behind 1 s" \
+  "after their last key; the slowest caught up in $slowest ms"
+[ "$behind" -eq 0 ] || fail "$behind of $bursts bursts were behind 1 s after their last key"
 
 click Button2
 wait_for 10000 e2e_palette_ended || fail "the palette did not close within 10 s of 閉じる(&X)"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -199,6 +200,48 @@ TEST_F(WinFileAccessTest, MoveOverReplacesUnlessTheTargetIsBeingRead) {
   WriteFile(from, "first");
   EXPECT_TRUE(files_.MoveOver(from, Path(L"fresh.dat")));
   EXPECT_EQ(ReadAll(Path(L"fresh.dat")), "first");
+}
+
+// A move onto k208.dat that fails says why: a reader that holds it is worth trying again,
+// a read-only file or a folder is not.
+TEST_F(WinFileAccessTest, AFailedMoveTellsAHeldTargetFromAReadOnlyOneAndAFolder) {
+  const std::filesystem::path from = Path(L"new.tmp");
+  const std::filesystem::path to = Path(L"k208.dat");
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // what stands at `to`
+    FileFault fault;
+  };
+  HANDLE reader = INVALID_HANDLE_VALUE;
+  const Case cases[] = {
+      {"being read",
+       [&] {
+         WriteFile(to, "old");
+         reader = RawOpen(to, GENERIC_READ, FILE_SHARE_READ);
+       },
+       FileFault::Held},
+      {"read-only",
+       [&] {
+         WriteFile(to, "old");
+         SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       FileFault::ReadOnly},
+      {"a folder", [&] { CreateDirectoryW(to.c_str(), nullptr); }, FileFault::AccessDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(from, "new");
+    c.make();
+    EXPECT_FALSE(files_.MoveOver(from, to));
+    EXPECT_EQ(files_.LastFault(), c.fault);
+    EXPECT_TRUE(files_.Exists(from)) << "nothing moved";
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    reader = INVALID_HANDLE_VALUE;
+    SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(to.c_str());
+    DeleteFileW(to.c_str());
+    DeleteFileW(from.c_str());
+  }
 }
 
 TEST_F(WinFileAccessTest, StampHoldsTheFullWriteTimeAndTheSize) {

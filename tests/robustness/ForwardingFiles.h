@@ -32,6 +32,7 @@ class ForwardingFiles : public FileAccess {
   std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) override {
     return inner_.FileNames(folder);
   }
+  FileFault LastFault() const override { return inner_.LastFault(); }
 
  protected:
   FileAccess& inner_;

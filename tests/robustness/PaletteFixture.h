@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Unit1z.h"
 #include "platform/WinFileAccess.h"
@@ -30,6 +33,15 @@ class PaletteFixture : public ::testing::Test {
     env.Files = access ? access : &files;
     env.WindowsFolder = "C:\\WINDOWS";
     env.Store = &store;
+    // The waits of the start and the close are counted, not slept; the clock of how long
+    // k208.dat stays behind is set by the test.
+    env.WaitWhileHeld.Sleep = [this](std::chrono::milliseconds pause) { heldFor += pause; };
+    env.WaitAtClose.Sleep = [this](std::chrono::milliseconds pause) {
+      closeWaited += pause;
+      if (OnCloseWait) OnCloseWait();
+    };
+    env.Steady = [this] { return steady; };
+    env.TellUser = [this](std::string_view text, HWND) { told.emplace_back(text); };
     form = std::make_unique<TForm1>(env);
     form->FormShow();
     return *form;
@@ -57,6 +69,11 @@ class PaletteFixture : public ::testing::Test {
   test::FaultyFiles files{WinFiles()};
   SettingsStore store;
   double now = kStart;
+  std::chrono::steady_clock::time_point steady{};
+  std::chrono::milliseconds heldFor{0};
+  std::chrono::milliseconds closeWaited{0};
+  std::function<void()> OnCloseWait;  // after each pause of the close
+  std::vector<std::string> told;      // what the close told the user
   std::unique_ptr<TForm1> form;
 };
 

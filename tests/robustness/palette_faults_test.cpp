@@ -13,6 +13,7 @@
 #include "platform/Cp932.h"
 #include "settings/FeedbackFile.h"
 #include "settings/PresetFile.h"
+#include "settings/Texts.h"
 #include "tests/robustness/ForwardingFiles.h"
 #include "tests/robustness/PaletteFixture.h"
 #include "tests/robustness/PeerFiles.h"
@@ -80,7 +81,19 @@ void PrintTo(Trigger trigger, std::ostream* out) {
 }
 
 class SaveFaultTest : public FaultFixture,
-                      public ::testing::WithParamInterface<std::tuple<SaveFault, Trigger>> {};
+                      public ::testing::WithParamInterface<std::tuple<SaveFault, Trigger>> {
+ protected:
+  // A change while the fault is there: a key typed, or a take-over from k208.ini.
+  void Change(Trigger trigger) {
+    if (trigger == Trigger::Keystroke) {
+      Type(L"b");
+      return;
+    }
+    WriteFeedback(3);
+    Tick();
+    ASSERT_EQ(Adopted(), 3);
+  }
+};
 
 TEST_P(SaveFaultTest, ThePreviousFileStaysWholeAndTheNextChangeWritesAgain) {
   const auto& [fault, trigger] = GetParam();
@@ -122,13 +135,7 @@ TEST_P(SaveFaultTest, EveryTickTriesAgainUntilTheSaveLands) {
   EXPECT_FALSE(form->SettingsUnsaved);
 
   fault.Inject(*this, settingsPath);
-  if (trigger == Trigger::Keystroke) {
-    Type(L"b");
-  } else {
-    WriteFeedback(3);
-    Tick();
-    ASSERT_EQ(Adopted(), 3);
-  }
+  Change(trigger);
   EXPECT_TRUE(form->SettingsUnsaved);
   for (int tick = 0; tick < 2; ++tick) {
     const int tries = files.Calls.CreateTemp;
@@ -188,6 +195,267 @@ TEST_F(FaultFixture, AChangeNotYetSavedIsTriedOnceMoreAtClose) {
   form->FormClose();
   EXPECT_EQ(form->Selection.SelText, "ab");
   EXPECT_EQ(ReadFileBytes(settingsPath), Current());
+}
+
+// ---- k208.dat following the palette ----
+
+// A save that did not land is tried again on a short timer of its own, which stops as soon
+// as one lands; the poll keeps its second.
+TEST_P(SaveFaultTest, ARetryTimerOfItsOwnTriesAgainUntilTheSaveLandsAndThenStops) {
+  const auto& [fault, trigger] = GetParam();
+  Start();
+  Type(L"a");
+  EXPECT_FALSE(form->RetryTimer.Enabled()) << "nothing pending, nothing to retry";
+  const std::string previous = ReadFileBytes(settingsPath);
+
+  fault.Inject(*this, settingsPath);
+  Change(trigger);
+  ASSERT_TRUE(form->RetryTimer.Enabled());
+  EXPECT_LE(form->RetryTimer.Interval(), 100u);
+  const int tries = files.Calls.CreateTemp;
+  form->RetryTimerTimer();
+  EXPECT_EQ(files.Calls.CreateTemp, tries + 1);
+  EXPECT_EQ(ReadFileBytes(settingsPath), previous);
+  EXPECT_TRUE(form->RetryTimer.Enabled());
+
+  fault.Lift(*this);
+  form->RetryTimerTimer();
+  EXPECT_EQ(ReadFileBytes(settingsPath), Current());
+  EXPECT_FALSE(form->SettingsUnsaved);
+  EXPECT_FALSE(form->RetryTimer.Enabled());
+  EXPECT_TRUE(form->Timer1.Enabled());
+  EXPECT_EQ(form->Timer1.Interval(), 1000u);
+}
+
+// What keeps k208.dat behind, and what the notice says of it.
+struct TellingFault {
+  const char* Name;
+  std::function<void(FaultFixture&)> Inject;
+  std::function<void(FaultFixture&)> Lift;
+  std::string_view Reason;
+  bool OnlyTheSettingsFile = false;  // else every save fails, the PresetFile's too
+};
+
+const TellingFault kTellingFaults[] = {
+    {"AReaderHoldsTheFile", [](FaultFixture& f) { f.HoldReader(f.settingsPath); },
+     [](FaultFixture& f) { f.ReleaseReader(); }, text::kFaultHeld, true},
+    {"ReadOnly",
+     [](FaultFixture& f) {
+       SetFileAttributesW(Wide(f.settingsPath).c_str(), FILE_ATTRIBUTE_READONLY);
+     },
+     [](FaultFixture& f) {
+       SetFileAttributesW(Wide(f.settingsPath).c_str(), FILE_ATTRIBUTE_NORMAL);
+     },
+     text::kFaultReadOnly, true},
+    {"AFolderInItsPlace",
+     [](FaultFixture& f) {
+       DeleteFileW(Wide(f.settingsPath).c_str());
+       CreateDirectoryW(Wide(f.settingsPath).c_str(), nullptr);
+     },
+     [](FaultFixture& f) { RemoveDirectoryW(Wide(f.settingsPath).c_str()); },
+     text::kFaultAccessDenied, true},
+    {"DiskFullPartWay",
+     [](FaultFixture& f) {
+       f.files.FailWriteAfter = 40;
+       f.files.InjectedFault = FileFault::DiskFull;
+     },
+     [](FaultFixture& f) { f.files.FailWriteAfter.reset(); }, text::kFaultDiskFull},
+    {"TemporaryFileDenied",
+     [](FaultFixture& f) {
+       f.files.RefuseCreateTemp = true;
+       f.files.InjectedFault = FileFault::AccessDenied;
+     },
+     [](FaultFixture& f) { f.files.RefuseCreateTemp = false; }, text::kFaultAccessDenied},
+    {"NoReasonGiven", [](FaultFixture& f) { f.files.FailMoveOver = true; },
+     [](FaultFixture& f) { f.files.FailMoveOver = false; }, text::kFaultUnknown},
+};
+
+void PrintTo(const TellingFault& fault, std::ostream* out) { *out << fault.Name; }
+
+class NoticeTest : public FaultFixture, public ::testing::WithParamInterface<TellingFault> {
+ protected:
+  std::string NoticeText() const { return form->SaveNotice.Text(); }
+};
+
+TEST_P(NoticeTest, AfterFiveSecondsBehindANoticeTellsWhyAndGoesWhenTheSaveLands) {
+  Start();
+  Type(L"a");
+  GetParam().Inject(*this);
+  Type(L"b");
+  ASSERT_TRUE(form->SettingsUnsaved);
+
+  steady += std::chrono::milliseconds(4900);
+  form->RetryTimerTimer();
+  Tick();
+  EXPECT_FALSE(form->SaveNotice.Showing()) << "a moment behind is no news";
+
+  steady += std::chrono::milliseconds(200);
+  form->RetryTimerTimer();
+  ASSERT_TRUE(form->SaveNotice.Showing());
+  const std::string expected = std::string(text::kNoticeBefore) + std::string(GetParam().Reason);
+  EXPECT_EQ(NoticeText().substr(0, expected.size()), expected);
+  // Owned by the palette: no instance for the start guard, and never the program's title.
+  EXPECT_EQ(GetWindow(form->SaveNotice.Handle(), GW_OWNER), form->Handle());
+  EXPECT_EQ(form->Text(), text::kTitle);
+  EXPECT_NE(GetActiveWindow(), form->SaveNotice.Handle());
+  EXPECT_FALSE(IsWindowEnabled(form->SaveNotice.Handle())) << "it takes no input";
+
+  GetParam().Lift(*this);
+  form->RetryTimerTimer();
+  EXPECT_FALSE(form->SaveNotice.Showing());
+  EXPECT_EQ(ReadFileBytes(settingsPath), Current());
+
+  // Behind again: the five seconds count anew.
+  GetParam().Inject(*this);
+  Type(L"c");
+  steady += std::chrono::milliseconds(1000);
+  form->RetryTimerTimer();
+  EXPECT_FALSE(form->SaveNotice.Showing());
+  GetParam().Lift(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, NoticeTest, ::testing::ValuesIn(kTellingFaults),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class ClosingBehindTest : public FaultFixture,
+                          public ::testing::WithParamInterface<TellingFault> {};
+
+// At close a change k208.dat does not hold is tried for two seconds; then the user is
+// told why, and the PresetFile is saved all the same.
+TEST_P(ClosingBehindTest, AChangeStillUnsavedAtCloseIsToldAndThePresetsAreSaved) {
+  Start();
+  Type(L"a");
+  store.TextList.Entries = {"kept"};
+  GetParam().Inject(*this);
+  Type(L"b");
+  form->FormClose();
+  GetParam().Lift(*this);
+  EXPECT_EQ(closeWaited, std::chrono::milliseconds(2000));
+  ASSERT_EQ(told.size(), 1u);
+  const std::string expected = std::string(text::kClosingBefore) + std::string(GetParam().Reason);
+  EXPECT_EQ(told[0].substr(0, expected.size()), expected);
+  if (!GetParam().OnlyTheSettingsFile) return;
+  SettingsStore presets;
+  ReadPositions positions{};
+  ASSERT_EQ(LoadPresetFile(WinFiles(), presetPath, presets, positions), PresetLoad::Read);
+  EXPECT_EQ(presets.TextList.Entries, std::vector<std::string>{"kept"});
+}
+
+TEST_P(ClosingBehindTest, AFileFreedWithinTheCloseWaitGetsTheChangeAndNothingIsTold) {
+  Start();
+  Type(L"a");
+  GetParam().Inject(*this);
+  Type(L"b");
+  const CurrentSelection shown = form->Selection;
+  OnCloseWait = [this] {
+    if (closeWaited == std::chrono::milliseconds(500)) GetParam().Lift(*this);
+  };
+  form->FormClose();
+  EXPECT_EQ(closeWaited, std::chrono::milliseconds(500));
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(ReadFileBytes(settingsPath), ComposeSettingsFile(shown, store));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ClosingBehindTest, ::testing::ValuesIn(kTellingFaults),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- k208.dat held beyond the start's wait ----
+
+class HeldAtStartTest : public FaultFixture {
+ protected:
+  // What the user saved in an earlier run.
+  void WriteSaved() {
+    saved.SelCharType = "[2]";
+    saved.SelText = "saved text";
+    saved.SelAngle = "30";
+    saved.SelSpacing = "2";
+    saved.SelMargin = "1,1,1,1";
+    saved.SelBasePoint = 4;
+    saved.SelUnderline = 1;
+    saved.SelSideLines = 2;
+    savedOptions.ImageWidth = 250;
+    savedOptions.EditorPath = "D:\\ed.exe";
+    WriteFileBytes(settingsPath, ComposeSettingsFile(saved, savedOptions));
+  }
+  // Held for far longer than the start waits.
+  void StartHeld() {
+    files.HoldOpenRead = 1000000;
+    Start();
+    ASSERT_TRUE(form->SettingsUnread);
+  }
+  CurrentSelection saved;
+  SettingsStore savedOptions;
+};
+
+TEST_F(HeldAtStartTest, ChangesWaitForTheReadAndKeepTheirValuesBesideTheSavedOnes) {
+  WriteSaved();
+  const std::string bytes = ReadFileBytes(settingsPath);
+  StartHeld();
+  EXPECT_EQ(heldFor, std::chrono::milliseconds(3000)) << "the start's wait";
+  Type(L"x");
+  form->CheckBox1.SetCheckedAndNotify(true);  // as a click does
+  form->RetryTimerTimer();
+  Tick();
+  EXPECT_EQ(files.Calls.CreateTemp, 0) << "nothing is saved over a file not read";
+  EXPECT_EQ(ReadFileBytes(settingsPath), bytes);
+  EXPECT_TRUE(form->RetryTimer.Enabled());
+
+  files.HoldOpenRead = 0;
+  form->RetryTimerTimer();
+  EXPECT_FALSE(form->SettingsUnread);
+  CurrentSelection expected = saved;
+  expected.SelText = "x";
+  expected.SelVertical = 1;
+  expected.SelSideLines = 1;  // stored as the start stores it
+  EXPECT_EQ(form->Selection, expected);
+  EXPECT_EQ(store.ImageWidth, 250);
+  EXPECT_EQ(store.EditorPath, "D:\\ed.exe");
+  EXPECT_EQ(ReadFileBytes(settingsPath), ComposeSettingsFile(expected, savedOptions));
+  EXPECT_EQ(files.Calls.CreateTemp, 1);
+  EXPECT_FALSE(form->RetryTimer.Enabled());
+  // The palette shows what it holds.
+  EXPECT_EQ(form->ComboBox2.Text(), "x");
+  EXPECT_EQ(form->ComboBox3.Text(), "30");
+  EXPECT_EQ(form->ComboBox5.ItemIndex(), 4);
+  EXPECT_TRUE(form->CheckBox1.Checked());
+  EXPECT_TRUE(form->CheckBox2.Checked());
+  EXPECT_FALSE(form->CheckBox3.Checked());
+  EXPECT_TRUE(form->CheckBox4.Checked());
+}
+
+TEST_F(HeldAtStartTest, UntouchedTheHeldFileIsReadAtATickAndShown) {
+  WriteSaved();
+  saved.SelUnderline = saved.SelSideLines = 0;  // no flag on: nothing to write back
+  WriteFileBytes(settingsPath, ComposeSettingsFile(saved, savedOptions));
+  StartHeld();
+  EXPECT_FALSE(form->RetryTimer.Enabled()) << "nothing pending: no retries, only the ticks";
+  Tick();
+  EXPECT_TRUE(form->SettingsUnread);
+  files.HoldOpenRead = 0;
+  Tick();
+  EXPECT_FALSE(form->SettingsUnread);
+  EXPECT_EQ(form->Selection, saved);
+  EXPECT_EQ(form->ComboBox2.Text(), "saved text");
+  EXPECT_EQ(files.Calls.CreateTemp, 0) << "k208.dat holds it already";
+}
+
+TEST_F(HeldAtStartTest, AnOptionChangedByAnOkKeepsItsValueAndAnUntouchedOneTakesTheSaved) {
+  WriteSaved();
+  StartHeld();
+  form->OpenSettings = [this] {
+    store.ImageWidth = 12.5;  // EditorPath left as shown: the default
+    return true;
+  };
+  form->Button1.Click();
+  files.HoldOpenRead = 0;
+  Tick();
+  EXPECT_EQ(store.ImageWidth, 12.5);
+  EXPECT_EQ(store.EditorPath, "D:\\ed.exe");
+  SettingsStore expectedOptions = savedOptions;
+  expectedOptions.ImageWidth = 12.5;
+  CurrentSelection expected = saved;
+  expected.SelSideLines = 1;
+  EXPECT_EQ(ReadFileBytes(settingsPath), ComposeSettingsFile(expected, expectedOptions));
 }
 
 // ---- Files that are folders ----

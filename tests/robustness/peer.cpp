@@ -18,10 +18,11 @@
 //       says ("none": nobody, as a backup tool or an editor may; "read": readers only, as
 //       a save holds its temporary file), creates READY, keeps the file open until
 //       RELEASE exists and then closes it
-//   k208_peer read-loop PATH STOP REPORT
+//   k208_peer read-loop PATH STOP REPORT [HOLD_MS PAUSE_MS]
 //       opens the file at PATH with read sharing, as the drawing transform does, reads it
-//       whole and closes it, over and over until STOP exists; reports "reads" and
-//       "refused" (opens that failed)
+//       whole and closes it, over and over until STOP exists; with HOLD_MS and PAUSE_MS a
+//       slow reader: each read keeps the file open HOLD_MS and the next comes PAUSE_MS
+//       after it; reports "reads" and "refused" (opens that failed)
 // Exit status 0 when it did all it was told, 1 otherwise (the reason on stderr).
 #include <windows.h>
 
@@ -231,7 +232,8 @@ int HoldFile(const std::wstring& path, std::wstring_view sharing, const std::wst
   return released ? 0 : Fail("never released");
 }
 
-int ReadLoop(const std::wstring& path, const std::wstring& stop, const std::wstring& reportPath) {
+int ReadLoop(const std::wstring& path, const std::wstring& stop, const std::wstring& reportPath,
+             DWORD holdMs = 0, DWORD pauseMs = 0) {
   Report report{{"reads", 0}, {"refused", 0}};
   while (!Exists(stop)) {
     HANDLE file = OpenToRead(path);
@@ -240,7 +242,9 @@ int ReadLoop(const std::wstring& path, const std::wstring& stop, const std::wstr
       continue;
     }
     if (ReadAll(file)) ++report["reads"];
+    if (holdMs > 0) Sleep(holdMs);
     CloseHandle(file);
+    if (pauseMs > 0) Sleep(pauseMs);
   }
   return WriteReport(reportPath, report) ? 0 : Fail("cannot write the report");
 }
@@ -259,6 +263,9 @@ int wmain(int argc, wchar_t** argv) {
     return ReadSettings(argv[2], argv[3], argv[4], argv[5]);
   if (command == L"hold-file" && argc == 6) return HoldFile(argv[2], argv[3], argv[4], argv[5]);
   if (command == L"read-loop" && argc == 5) return ReadLoop(argv[2], argv[3], argv[4]);
+  if (command == L"read-loop" && argc == 7)
+    return ReadLoop(argv[2], argv[3], argv[4], static_cast<DWORD>(Number(argv[5])),
+                    static_cast<DWORD>(Number(argv[6])));
   std::fprintf(stderr, "k208_peer: unknown command or wrong arguments: %s\n",
                argc > 1 ? Narrow(argv[1]).c_str() : "(none)");
   return 1;

@@ -186,39 +186,42 @@ TEST_F(SettingsFileTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(files.Calls.Remove, 0);
 }
 
-TEST_F(SettingsFileTest, AFailedReadRestoresTheDefaultsAndDeletesTheFile) {
+// Only a file read and found wrong is deleted; one that could not be opened or read may
+// hold the user's choice, and stays.
+TEST_F(SettingsFileTest, AFailedReadRestoresTheDefaultsAndDeletesOnlyADamagedFile) {
   struct Case {
     const char* name;
     std::function<void(FaultyFiles&)> fault;
     std::string bytes;
     SettingsLoad outcome;
+    bool deleted;
   };
   const std::string good = FileWithLine(13, "ed.exe");
   const Case cases[] = {
       {"width beyond the double range", [](FaultyFiles&) {}, FileWithLine(12, "1e400"),
-       SettingsLoad::ValueOverflow},
+       SettingsLoad::ValueOverflow, true},
       {"open refused", [](FaultyFiles& f) { f.RefuseOpenRead = true; }, good,
-       SettingsLoad::OpenFailed},
+       SettingsLoad::OpenFailed, false},
       // The error comes after lines 1–7, which were read and must not survive.
       {"read error", [&](FaultyFiles& f) { f.FailReadAfter = good.find("\r\n1\r\n1\r\n") + 5; },
-       good, SettingsLoad::ReadFailed},
+       good, SettingsLoad::ReadFailed, false},
       {"read error in the header", [](FaultyFiles& f) { f.FailReadAfter = 3; }, good,
-       SettingsLoad::ReadFailed},
+       SettingsLoad::ReadFailed, false},
       {"a text beyond the line bound", [](FaultyFiles&) {},
-       FileWithLine(3, std::string(kMaxLineBytes + 1, 'x')), SettingsLoad::LineTooLong},
+       FileWithLine(3, std::string(kMaxLineBytes + 1, 'x')), SettingsLoad::LineTooLong, true},
       {"the editor path beyond the line bound", [](FaultyFiles&) {},
-       FileWithLine(13, std::string(kMaxLineBytes + 1, 'x')), SettingsLoad::LineTooLong},
+       FileWithLine(13, std::string(kMaxLineBytes + 1, 'x')), SettingsLoad::LineTooLong, true},
       {"a header beyond the line bound", [](FaultyFiles&) {},
        FileWithLine(1, std::string(text::kSettingsHeader) + std::string(kMaxLineBytes, ' ')),
-       SettingsLoad::LineTooLong},
+       SettingsLoad::LineTooLong, true},
       // Any exception of the read, not only a value beyond the double range.
       {"an allocation that fails",
        [&](FaultyFiles& f) { f.ThrowReadAfter = good.find("\r\n1\r\n1\r\n") + 5; }, good,
-       SettingsLoad::Exception},
+       SettingsLoad::Exception, false},
       {"an exception in the open", test::ThrowInOpen(std::runtime_error("x")), good,
-       SettingsLoad::Exception},
+       SettingsLoad::Exception, false},
       {"something thrown that is no std::exception", test::ThrowInOpen(42), good,
-       SettingsLoad::Exception},
+       SettingsLoad::Exception, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,7 +230,10 @@ TEST_F(SettingsFileTest, AFailedReadRestoresTheDefaultsAndDeletesTheFile) {
     c.fault(faulty);
     EXPECT_EQ(Load(faulty), c.outcome);
     ExpectDefaults();
-    EXPECT_FALSE(std::filesystem::exists(path));
+    if (c.deleted)
+      EXPECT_FALSE(std::filesystem::exists(path));
+    else
+      EXPECT_EQ(ReadFileBytes(path), c.bytes);
   }
 }
 

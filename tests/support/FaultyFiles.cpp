@@ -57,6 +57,7 @@ class FaultyWriter final : public FileWriter {
       const std::string_view fits = bytes.substr(0, static_cast<size_t>(*failAfter_ - written_));
       if (!fits.empty()) inner_->Write(fits);
       written_ = *failAfter_;
+      injected_ = true;
       return false;
     }
     written_ += bytes.size();
@@ -64,12 +65,17 @@ class FaultyWriter final : public FileWriter {
   }
   bool Flush() override {
     ++owner_.Calls.Flush;
-    return !owner_.FailFlush && inner_->Flush();
+    if (owner_.FailFlush) {
+      injected_ = true;
+      return false;
+    }
+    return inner_->Flush();
   }
   bool Close() override {
     ++owner_.Calls.Close;
     return inner_->Close();
   }
+  FileFault Fault() const override { return injected_ ? owner_.InjectedFault : inner_->Fault(); }
 
  private:
   std::unique_ptr<FileWriter> inner_;
@@ -77,6 +83,7 @@ class FaultyWriter final : public FileWriter {
   std::optional<uint64_t> failAfter_;
   std::optional<uint64_t> throwAfter_;
   uint64_t written_ = 0;
+  bool injected_ = false;
 };
 
 }  // namespace
@@ -107,6 +114,7 @@ ReadOpening FaultyFiles::OpenRead(const std::filesystem::path& path) {
 std::unique_ptr<FileWriter> FaultyFiles::CreateTemp(const std::filesystem::path& finalPath,
                                                     std::filesystem::path& tempPath) {
   ++Calls.CreateTemp;
+  injected_ = RefuseCreateTemp;
   if (RefuseCreateTemp) return nullptr;
   std::unique_ptr<FileWriter> writer = inner_.CreateTemp(finalPath, tempPath);
   if (!writer) return nullptr;
@@ -116,6 +124,7 @@ std::unique_ptr<FileWriter> FaultyFiles::CreateTemp(const std::filesystem::path&
 
 bool FaultyFiles::MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   ++Calls.MoveOver;
+  injected_ = FailMoveOver;
   return !FailMoveOver && inner_.MoveOver(from, to);
 }
 

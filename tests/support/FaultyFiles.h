@@ -54,6 +54,8 @@ class FaultyFiles final : public FileAccess {
   std::optional<uint64_t> ThrowWriteAfter;
   bool FailFlush = false;     // Flush fails (after nothing was flushed)
   bool FailMoveOver = false;  // MoveOver fails and moves nothing
+  // Why the faults above say they failed (LastFault, a writer's Fault).
+  FileFault InjectedFault = FileFault::Unknown;
   // Runs after an OpenRead that succeeded, with the path: lets a test change the file
   // while it is open.
   std::function<void(const std::filesystem::path& path)> OnOpenRead;
@@ -69,9 +71,11 @@ class FaultyFiles final : public FileAccess {
   bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
   bool Remove(const std::filesystem::path& path) override;
   std::vector<std::filesystem::path> FileNames(const std::filesystem::path& folder) override;
+  FileFault LastFault() const override { return injected_ ? InjectedFault : inner_.LastFault(); }
 
  private:
   FileAccess& inner_;
+  bool injected_ = false;  // the latest refused CreateTemp or MoveOver was a fault of ours
 };
 
 // A fault for a table of cases: every open that succeeds then throws `thrown`.
