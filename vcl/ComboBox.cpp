@@ -340,6 +340,7 @@ void ComboBox::HandleCommand(WORD code) {
   switch (code) {
     case CBN_EDITCHANGE:
       EditChanged();
+      FollowsEdit();
       ReportChange();
       break;
     case CBN_SELCHANGE: {
@@ -406,7 +407,10 @@ void ComboBox::TextSetByBox(const std::wstring& before) {
   const std::wstring now = WindowTextOf(edit_);
   if (now == before) return;  // shown as it was: its bytes stay what they were
   const int index = ItemIndex();
-  if (index >= 0 && ItemWide(index) == now) ShowsItem(index);
+  if (index >= 0 && ItemWide(index) == now)
+    ShowsItem(index);
+  else
+    FollowsEdit();
 }
 
 // ---- DropDownList ----

@@ -227,6 +227,8 @@ void Control::SetText(std::string_view cp932) {
 // NUL, and a control may take less than it was given.
 void Control::ShowsBytes(std::string_view cp932) { given_.Give(cp932, WindowTextOf(hwnd_)); }
 
+void Control::FollowsEdit() { given_.Follow(WindowTextOf(hwnd_)); }
+
 Container::~Container() {
   if (brush_) DeleteObject(brush_);
 }

@@ -92,7 +92,7 @@ class Control {
 
   // The window text as code page 932; setting it runs no event. A text set is
   // given back as the very bytes set for as long as the window shows it unchanged; once
-  // the user changed it, only what changed is converted from what the window shows.
+  // the user changed it, each change converts only what it changed.
   std::string Text() const;
   virtual void SetText(std::string_view cp932);
 
@@ -123,6 +123,8 @@ class Control {
   // After the control itself showed a text of bytes (a list item it chose): Text gives
   // them back for as long as it shows that.
   void ShowsBytes(std::string_view cp932);
+  // After each change of the text by the user: the next change is measured from here.
+  void FollowsEdit();
   // The DPI a child of parent is made at: its control's, else the parent window's.
   static int DpiOf(HWND parent);
 

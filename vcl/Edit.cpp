@@ -7,4 +7,8 @@ void Edit::Create(HWND parent, const Bounds& bounds) {
               L"");
 }
 
+void Edit::HandleCommand(WORD code) {
+  if (code == EN_CHANGE) FollowsEdit();
+}
+
 }  // namespace k208::vcl

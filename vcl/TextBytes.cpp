@@ -11,6 +11,14 @@ namespace k208::vcl {
 void GivenText::Give(std::string_view bytes, std::wstring shown) {
   bytes_.assign(bytes);
   shown_ = std::move(shown);
+  editedBytes_ = bytes_;
+  edited_ = shown_;
+}
+
+void GivenText::Follow(std::wstring shown) {
+  if (shown == edited_) return;
+  editedBytes_ = For(shown);
+  edited_ = std::move(shown);
 }
 
 namespace {
@@ -30,7 +38,8 @@ size_t ByteOffsetOf(std::string_view text, size_t characters) {
 
 std::string GivenText::For(const std::wstring& shown) const {
   if (shown == shown_) return bytes_;
-  const std::wstring_view was = shown_, now = shown;
+  if (shown == edited_) return editedBytes_;
+  const std::wstring_view was = edited_, now = shown;
   const size_t shorter = std::min(was.size(), now.size());
   size_t head = 0;
   while (head < shorter && was[head] == now[head]) ++head;
@@ -39,7 +48,7 @@ std::string GivenText::For(const std::wstring& shown) const {
   // Of the bytes, the part shown (a window shows a text up to its first NUL). Unless the
   // bytes of the text before and after the change are found and show exactly that, that
   // side is converted too.
-  const std::string_view bytes = std::string_view(bytes_).substr(0, bytes_.find('\0'));
+  const std::string_view bytes = std::string_view(editedBytes_).substr(0, editedBytes_.find('\0'));
   size_t headEnd = ByteOffsetOf(bytes, head);
   if (headEnd == std::string_view::npos || Wide(bytes.substr(0, headEnd)) != was.substr(0, head))
     head = 0, headEnd = 0;

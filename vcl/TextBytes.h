@@ -14,14 +14,21 @@ namespace k208::vcl {
 class GivenText {
  public:
   void Give(std::string_view bytes, std::wstring shown);
-  // The text for what the control shows now: the bytes given while it still shows
-  // exactly what it showed for them. Otherwise only what changed is converted; the shown
-  // text before and after the change keeps the bytes it was given.
+  // After each change the user made: what is shown now takes the bytes For gives it, so
+  // that the next change converts only itself, not the earlier ones' neighbours too.
+  void Follow(std::wstring shown);
+  // The text for what the control shows now: the bytes given while it shows exactly
+  // what it showed for them (also once every change is taken back). Otherwise only what
+  // changed since the last change followed is converted; the shown text before and after
+  // it keeps its bytes.
   std::string For(const std::wstring& shown) const;
 
  private:
   std::string bytes_;
   std::wstring shown_;
+  // Where the changes followed since Give have brought the text.
+  std::string editedBytes_;
+  std::wstring edited_;
 };
 
 // The bytes of a list's items, one after another in one block: a list of tens of

@@ -261,6 +261,22 @@ TEST_F(DialogFrameTest, OkKeepsTheBytesOfAnEditorPathNobodyEdited) {
   EXPECT_EQ(store.EditorPath, path);
 }
 
+// Typed at its start, then at its end: each edit converts only what it typed.
+TEST_F(DialogFrameTest, OkKeepsTheBytesAroundEveryEditOfTheEditorPath) {
+  const std::string path = "C:\\\xED\x40x.exe";  // C:\纊x.exe
+  store.EditorPath = path;
+  Open();
+  const HWND edit = dialog.Edit13.Handle();
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, WM_CHAR, 'R', 0);
+  SendMessageW(edit, EM_SETSEL, 100, 100);
+  SendMessageW(edit, WM_CHAR, 'S', 0);
+  dialog.Button1.Click();
+  Settle();
+  ASSERT_TRUE(dialog.Accepted);
+  EXPECT_EQ(store.EditorPath, "R" + path + "S");
+}
+
 TEST_F(DialogFrameTest, MovingAndDeletingEditNoOtherEntry) {
   for (PresetList* list : store.Lists()) list->Entries = EntriesUtf16WouldChange();
   Open();

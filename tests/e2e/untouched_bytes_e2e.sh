@@ -8,12 +8,13 @@
 #   1. an entry chosen in each editable box (a click into the dropped list, the arrow
 #      keys on the closed box and in the dropped list, completion of typed letters, the
 #      entry the box shows itself when its list opens) reaches k208.dat as k208z.dat
-#      holds it;
+#      holds it, and so do the bytes around each later edit of it;
 #   2. the drawing transform's last-used texts are adopted into k208.dat as k208.ini
 #      holds them;
 #   3. ＯＫ in the settings dialog, the editor path untouched, leaves k208.dat's editor
-#      path as it was; 追加登録 of the text the palette handed to the dialog adds that
-#      text's bytes, which the close writes to k208z.dat.
+#      path as it was, and typed into at its start and its end it keeps the bytes
+#      between; 追加登録 of the text the palette handed to the dialog adds that text's
+#      bytes, which the close writes to k208z.dat.
 #
 #   untouched_bytes_e2e.sh WINE_RUN K208Z_EXE CAD_SIM_EXE PROBE_EXE
 set -euo pipefail
@@ -136,6 +137,14 @@ expect_line 2 "c$nec_special=2" "ComboBox1, the second entry chosen by the keybo
 clear_box ComboBox4
 xdotool type --delay 40 's'
 expect_line 5 "s$nec_ibm\\\\s" "ComboBox4, s completed"
+# Edited at its start, then at its end: each edit converts only what it typed, the
+# second as the first.
+keys Home
+xdotool type --delay 40 'R'
+expect_line 5 "Rs$nec_ibm\\\\s" "ComboBox4, R typed at the start of the completed entry"
+keys End
+xdotool type --delay 40 'S'
+expect_line 5 "Rs$nec_ibm\\\\sS" "ComboBox4, then S typed at its end"
 clear_box ComboBox6
 xdotool type --delay 40 'm'
 expect_line 6 "m$nec_ibm\\\\m" "ComboBox6, m completed"
@@ -179,6 +188,21 @@ wait_for 5000 test -f k208.dat || fail "k208.dat was not written after ＯＫ"
 expect_line 13 "$editor_path" "the editor path after an untouched ＯＫ"
 expect_line 12 "12.5" "the image width after an untouched ＯＫ"
 echo "an untouched ＯＫ keeps the editor path's bytes"
+# The editor path edited at its start, then at its end: the bytes between stay.
+click Button1
+wait_for 10000 dialog_shown || fail "設定(&S) did not open the settings dialog again"
+keys alt+0
+click_hwnd "$(dialog_control Edit13)"
+keys Home
+xdotool type --delay 40 'R'
+keys End
+xdotool type --delay 40 'S'
+rm -f k208.dat
+click_hwnd "$(dialog_control Button1)"
+wait_for 5000 dialog_closed || fail "ＯＫ did not close the dialog"
+wait_for 5000 test -f k208.dat || fail "k208.dat was not written after ＯＫ"
+expect_line 13 "R${editor_path}S" "the editor path typed into at its start and its end"
+echo "edits of the editor path keep the bytes they did not touch"
 
 click Button2
 wait_for 10000 e2e_palette_ended || fail "the palette did not close within 10 s of 閉じる(&X)"

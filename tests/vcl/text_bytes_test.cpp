@@ -44,6 +44,42 @@ TEST(GivenTextTest, GivesTheBytesBackForWhatIsShownNowAndConvertsOnlyAChange) {
   for (const Case& c : cases) EXPECT_EQ(text.For(c.Now), c.Text) << c.What;
 }
 
+// One change after another, each followed as the control follows the user's: every
+// change converts only itself, whatever the earlier ones did around the kept bytes.
+TEST(GivenTextTest, EachFollowedChangeConvertsOnlyItselfAndTakingAllBackGivesTheBytes) {
+  const std::string given = kNecIbm + "x";  // 纊x
+  const std::wstring shown = Wide(given);
+  const std::wstring kept = shown.substr(0, 1);  // 纊 alone
+  struct Case {
+    const char* What;
+    std::vector<std::wstring> Changes;  // what is shown after each
+    std::string Text;
+  } cases[] = {
+      {"typed at the start, then at the end", {L"R" + shown, L"R" + shown + L"S"},
+       "R" + given + "S"},
+      {"typed at the end, then at the start", {shown + L"S", L"R" + shown + L"S"},
+       "R" + given + "S"},
+      {"typed twice at the start", {L"R" + shown, L"QR" + shown}, "QR" + given},
+      {"the first taken back, then typed at the end", {L"R" + shown, shown, shown + L"S"},
+       given + "S"},
+      {"the end deleted, then typed at the start", {kept, L"R" + kept}, "R" + kNecIbm},
+      {"every change taken back", {L"R" + shown, L"R" + shown + L"S", L"R" + shown, shown}, given},
+      {"the kept character deleted and typed again", {L"x", shown}, given},
+      {"the kept character replaced, then typed after", {L"yx", L"yxS"}, "yxS"},
+  };
+  for (const Case& c : cases) {
+    GivenText text;
+    text.Give(given, shown);
+    for (const std::wstring& now : c.Changes) text.Follow(now);
+    EXPECT_EQ(text.For(c.Changes.back()), c.Text) << c.What;
+  }
+  // A change not followed yet is measured from the last one followed.
+  GivenText text;
+  text.Give(given, shown);
+  text.Follow(L"R" + shown);
+  EXPECT_EQ(text.For(L"R" + shown + L"S"), "R" + given + "S");
+}
+
 TEST(GivenTextTest, NothingGivenIsPlainConversionAndANulCutTextKeepsItsTailOnlyUntouched) {
   GivenText nothing;
   EXPECT_EQ(nothing.For(L""), "");
@@ -55,8 +91,16 @@ TEST(GivenTextTest, NothingGivenIsPlainConversionAndANulCutTextKeepsItsTailOnlyU
   EXPECT_EQ(cut.For(L"ac"), "ac");
   EXPECT_EQ(cut.For(L"ca"), "ca");
 
+  cut.Follow(L"ac");
+  cut.Follow(L"acd");
+  EXPECT_EQ(cut.For(L"acd"), "acd");
+  EXPECT_EQ(cut.For(L"a"), "a\0b"s) << "all taken back";
+
   cut.Give(kNecIbm, Wide(kNecIbm));  // given again: the last bytes count
   EXPECT_EQ(cut.For(Wide(kNecIbm)), kNecIbm);
+  cut.Follow(L"x" + Wide(kNecIbm));
+  cut.Give("y", L"y");  // and what was followed before is forgotten
+  EXPECT_EQ(cut.For(L"x" + Wide(kNecIbm)), "x" + Narrow(Wide(kNecIbm)));
 }
 
 TEST(ItemBytesTest, KeepsEachItemsBytesInListOrder) {
