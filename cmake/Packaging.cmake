@@ -1,5 +1,5 @@
 # The release archive: `cmake --build build/windows --target package` makes
-# k208-<version>-win64.zip with k208z.exe, k208-cad-sim.exe and the user's guide as a
+# k208-<version>-win32.zip (the 64-bit tree: -win64) with k208z.exe, k208-cad-sim.exe and the user's guide as a
 # plain text file, the licence, and its SHA-256 beside it. The archive holds the files
 # themselves, no folder: they go next to the drawing transform. Two builds of one commit
 # give the same archive (cmake/ReproducibleZip.cmake), so anyone can check the SHA-256.
@@ -30,7 +30,14 @@ install(FILES ${K208_LICENSE_TEXT} DESTINATION .)
 
 # Only the package target needs zip; a tree without it still builds and tests.
 find_program(K208_ZIP zip)
-set(CPACK_PACKAGE_FILE_NAME k208-${PROJECT_VERSION}-win64)
+# win32 for the 32-bit programs, which are the ones released: they run on 32- and 64-bit
+# Windows and in both kinds of Wine prefix.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(K208_ARCHIVE_KIND win32)
+else()
+  set(K208_ARCHIVE_KIND win64)
+endif()
+set(CPACK_PACKAGE_FILE_NAME k208-${PROJECT_VERSION}-${K208_ARCHIVE_KIND})
 set(K208_ARCHIVE ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
 # Not CPack's ZIP: it stores the owner and the disk's time stamps. The packaged programs
 # only are built for it, not the tests. A tree once packaged by CPack keeps its config,

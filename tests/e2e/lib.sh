@@ -119,7 +119,19 @@ e2e_start_palette() {
 
 # The palette's process that wine-run started (other programs may show windows with the
 # same title: the settings dialog of a test, say).
-e2e_palette_exe_pid() { pgrep -P "$palette_pid" -f "${e2e_palette_exe//./\\.}" | head -n 1; }
+e2e_palette_exe_pid() {
+  local pid
+  pid=$(pgrep -P "$palette_pid" -f "${e2e_palette_exe//./\\.}" | head -n 1)
+  if [ -z "$pid" ]; then
+    # A 32-bit program in a 64-bit prefix: the loader's start.exe runs it as a process of
+    # its own, which is no child of ours; it is the one of this prefix by that name.
+    for pid in $(pgrep -f "\\\\${e2e_palette_exe//./\\.}\$"); do
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && break
+      pid=
+    done
+  fi
+  echo "$pid"
+}
 
 e2e_palette_window() {
   local exe
