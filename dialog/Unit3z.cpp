@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Cp932.h"
 #include "platform/ErrorBox.h"
@@ -46,6 +47,18 @@ const std::vector<std::string>& ColourItems() {
   return items;
 }
 
+// SafeStrToFloat of a field's text. Beyond the double range the error goes on to the
+// error box with the focus already in the field, where it comes back once the box is
+// closed: the keys go to the correction, not to the button that raised the box again.
+double NumberOf(vcl::Edit& field, const std::string& text) {
+  try {
+    return SafeStrToFloat(text);
+  } catch (const FloatOverflowError&) {
+    field.SetFocus();
+    throw;
+  }
+}
+
 // A size field of the character-type editor: its text without blanks when it holds a
 // digit and lies within low … high; otherwise the field takes the focus.
 std::optional<std::string> SizeField(vcl::Edit& field, double low, double high) {
@@ -53,7 +66,7 @@ std::optional<std::string> SizeField(vcl::Edit& field, double low, double high) 
   std::string value = StripBlanks(text);
   bool ok = !DigitsOf(text).empty() && !value.empty();
   if (ok) {
-    double number = SafeStrToFloat(value);  // an overflow ends the click here
+    double number = NumberOf(field, value);  // an overflow ends the click here
     ok = number >= low && number <= high;
   }
   if (!ok) {
@@ -245,16 +258,21 @@ void TForm2::FormShow() {
 void TForm2::FormClose() {}
 
 void TForm2::Button1Click() {
-  store_.ScreenType = RadioGroup1.ItemIndex();
-  // An overflow ends the click here: ScreenType is taken, the rest is not.
-  double width = SafeStrToFloat(Edit12.Text());
+  // All or nothing: everything is read before the store takes any of it, so an error
+  // (a width beyond the double range) leaves the store as it was and the dialog open.
+  const int screenType = RadioGroup1.ItemIndex();
+  double width = NumberOf(Edit12, Edit12.Text());
   if (!(width >= kMinImageWidth)) width = kMinImageWidth;  // a NaN too
   if (width > kMaxImageWidth) width = kMaxImageWidth;
-  store_.ImageWidth = width;
-  store_.EditorPath = Edit13.Text();
-  auto lists = store_.Lists();
+  std::string editorPath = Edit13.Text();
   auto boxes = ListBoxes();
-  for (size_t i = 0; i < boxes.size(); ++i) lists[i]->Entries = boxes[i]->Items();
+  std::array<std::vector<std::string>, kPresetListCount> entries;
+  for (size_t i = 0; i < boxes.size(); ++i) entries[i] = boxes[i]->Items();
+  store_.ScreenType = screenType;
+  store_.ImageWidth = width;
+  store_.EditorPath = std::move(editorPath);
+  auto lists = store_.Lists();
+  for (size_t i = 0; i < lists.size(); ++i) lists[i]->Entries = std::move(entries[i]);
   Accepted = true;
   Close();
 }

@@ -344,17 +344,26 @@ TEST_F(DialogFrameTest, ImageWidthIsClampedOnOk) {
   EXPECT_EQ(dialog.Edit12.Text(), "12.5");
 }
 
-TEST_F(DialogFrameTest, ImageWidthBeyondTheDoubleRangeReportsAndKeepsTheDialogOpen) {
+// A refused ＯＫ applies nothing, the layout neither, also when キャンセル follows; the
+// focus is in the field to correct.
+TEST_F(DialogFrameTest, ImageWidthBeyondTheDoubleRangeReportsAndTakesNothing) {
   FillStore();
   const SettingsStore before = store;
   Open();
   EditEverything("1e400");
+  dialog.Button1.SetFocus();
   dialog.Button1.Click();
   Settle();
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(dialog.Visible());
   EXPECT_FALSE(dialog.Accepted);
-  EXPECT_EQ(store.ScreenType, 1);  // taken before the width failed
+  EXPECT_EQ(FocusedName(), "Edit12");
+  EXPECT_EQ(store.ScreenType, before.ScreenType);
+  ExpectStoreUnchanged(before);
+  dialog.Button2.Click();
+  Settle();
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_EQ(store.ScreenType, before.ScreenType);
   ExpectStoreUnchanged(before);
 }
 

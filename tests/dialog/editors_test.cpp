@@ -298,12 +298,31 @@ TEST_F(CharTypeEditorTest, ReplaceWithoutSelectionDoesNothingEvenWithWrongFields
   EXPECT_EQ(FocusedName(), "ListBox1");
 }
 
-TEST_F(CharTypeEditorTest, SizeBeyondTheDoubleRangeReportsAndAddsNothing) {
-  Fill({"", 0, "1e400", "1", "0", "1", "Arial", false, false, ""});
-  dialog.Button6.Click();
-  EXPECT_EQ(errors.size(), 1u);
-  EXPECT_EQ(dialog.ListBox1.Items(), store.CharTypeList.Entries);
-  EXPECT_TRUE(dialog.Visible());
+// The error box, no entry, and the focus in the field to correct rather than on the
+// button, where Space or Enter would raise the box again.
+TEST_F(CharTypeEditorTest, SizeBeyondTheDoubleRangeReportsAddsNothingAndFocusesTheField) {
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* spacing;
+    const char* focused;
+  } cases[] = {{"1e400", "1", "0", "Edit9"},
+               {"1", "-1e400", "0", "Edit10"},
+               {"1", "1", "1e400", "Edit11"}};
+  for (vcl::Button* button : {&dialog.Button6, &dialog.Button7}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(button->Name) + " with " + c.focused + " too large");
+      Fill({"", 0, c.width, c.height, c.spacing, "1", "Arial", false, false, ""});
+      dialog.ListBox1.SetItemIndex(0);
+      errors.clear();
+      button->SetFocus();
+      button->Click();
+      EXPECT_EQ(errors.size(), 1u);
+      EXPECT_EQ(dialog.ListBox1.Items(), store.CharTypeList.Entries);
+      EXPECT_TRUE(dialog.Visible());
+      EXPECT_EQ(FocusedName(), c.focused);
+    }
+  }
 }
 
 struct ShowCharTypeCase {

@@ -8,8 +8,10 @@
 #      Ctrl+Tab and Ctrl+Shift+Tab change pages from anywhere, Alt+digit too;
 #   3. Enter presses the focused push button (clicked or tabbed to) and ＯＫ from any
 #      other control; the focused push button is drawn as the default meanwhile;
-#   4. the overflow error box speaks Japanese and gives the focus back to the field;
-#      after another window the focus comes back too;
+#   4. the overflow error box speaks Japanese and gives the focus back to the field,
+#      whether Enter or a click pressed ＯＫ or 追加登録; a refused ＯＫ applies nothing,
+#      the layout neither (k208z.dat is read after the close); after another window the
+#      focus comes back too;
 #   5. ▲ / ▼ / 削除 of each page change their own list; ListBox4 and ListBox5 show the
 #      clicked entry; Alt+N cancels, Alt+Y accepts, Alt+F4 cancels;
 #   6. 参照 opens the system's open-file dialog on the editor's folder and name, with the
@@ -205,6 +207,55 @@ expect_closed "Enter after correcting the width"
 width_is() { [ "$(line 12)" = "$1" ]; }
 wait_for 3000 width_is 100000 || fail "ＯＫ after the correction did not store 1e5: $(line 12)"
 
+# enter_on_error_box WHAT: WHAT brings up an error box, and Enter closes it.
+enter_on_error_box() {
+  wait_for 5000 box_shown || fail "$1 showed no error box"
+  keys Return
+  wait_for 5000 box_gone || fail "Enter did not close the error box of $1"
+}
+
+# A refused ＯＫ applies nothing: 縦型 chosen, the width too large and ＯＫ clicked, the
+# box closed, the focus is in the width field, not on ＯＫ; キャンセル then keeps the row
+# layout, in the palette now and in k208z.dat at the close (checked at the end).
+palette_width() { probe top | awk -v h="hwnd=$palette" '$1 == h' | field clientwidth; }
+row_width=$(palette_width)
+open_dialog
+keys alt+0
+vertical=$(probe tree "$dialog" | awk '/ text=縦型$/' | field hwnd)
+click_hwnd "$vertical"
+checked() { [ "$(probe send "$1" 0x00F0 | field result)" = 1 ]; }  # BM_GETCHECK
+wait_for 3000 checked "$vertical" || fail "a click on 縦型 did not choose it"
+set_field Edit12 1e400
+click_control Button1
+enter_on_error_box "1e400 and a click on ＯＫ"
+dialog_shown || fail "the refused ＯＫ closed the dialog"
+expect_focus Edit12 "after the error box of a clicked ＯＫ"
+click_control Button2
+expect_closed "キャンセル after the refused ＯＫ"
+[ "$(palette_width)" = "$row_width" ] ||
+  fail "キャンセル after a refused ＯＫ changed the palette's width from $row_width to $(palette_width)"
+
+# 追加登録 with a width too large: after the box the focus is in the width field, so the
+# keys correct it there rather than press 追加登録 again.
+open_dialog
+keys alt+1
+set_field Edit9 1e400
+click_control Button6
+enter_on_error_box "1e400 and a click on 追加登録"
+expect_focus Edit9 "after the error box of 追加登録"
+keys space
+typed_in_field() { [[ "$(text_of "$(dialog_control Edit9)")" == *" "* ]]; }
+wait_for 3000 typed_in_field || fail "Space after the error box did not reach the width field"
+[ -z "$(error_box_hwnd)" ] || fail "Space after the error box raised it again"
+keys End shift+Home
+xdotool type '3'
+click_control Button6
+four() { [ "$(items ListBox1 | wc -l)" = 4 ]; }
+wait_for 3000 four || fail "追加登録 after the correction added nothing:"$'\n'"$(items ListBox1)"
+keys alt+0 Escape  # the page 全般 again at the next opening
+expect_closed "Esc after 追加登録"
+echo "after an error box the focus is in the field to correct; a refused ＯＫ applies nothing"
+
 # Another window takes the focus, then a click on the dialog brings it back.
 open_dialog
 click_control Edit13
@@ -324,4 +375,8 @@ keys alt+x
 wait_for 10000 e2e_palette_ended || fail "Alt+X did not close the palette"
 wait "$palette_pid" || fail "the palette ended with status $?"
 palette_pid=
+# No ＯＫ taken chose 縦型; the one that did was refused.
+[ "$(settings_text k208z.dat | sed -n 5p)" = 0 ] ||
+  fail "k208z.dat holds the layout $(settings_text k208z.dat | sed -n 5p), not the row (0)"
+echo "k208z.dat keeps the row layout"
 echo "PASS"
