@@ -196,8 +196,9 @@ TForm2::TForm2(SettingsStore& store) : store_(store) {
 vcl::Control* TForm2::FindComponent(std::string_view name) const { return builder_.Find(name); }
 
 void TForm2::Create(HWND owner) {
-  builder_.Build<ui::kControls, kBindings>(*this, ui::kForm, text::kTitle, owner,
-                                           [this](vcl::Event body) { return Reported(body); });
+  builder_.Build<ui::kControls, kBindings>(
+      *this, ui::kForm, text::kTitle, owner,
+      [this](vcl::Event body) { return Reported(std::move(body)); });
   OpenDialog1.FilterName = ui::kEditorFilterName;
   OpenDialog1.FilterPattern = ui::kEditorFilterPattern;
   OpenDialog1.DefaultExt = ui::kEditorDefaultExt;

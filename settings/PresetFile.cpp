@@ -128,7 +128,7 @@ void ForEachPresetLine(const WindowPositions& positions, const SettingsStore& st
 // Pieces of this size go to the file as they fill: the file can hold megabytes, which
 // need not be composed in memory first, and each write costs a call into the system
 // (under Wine a round trip of its own), so the pieces are not small.
-constexpr size_t kPieceBytes = 1024 * 1024;
+constexpr size_t kPieceBytes = size_t{1024} * 1024;
 
 }  // namespace
 

@@ -280,8 +280,8 @@ std::string RenderPreviewSvg(const PreviewInput& input) {
   const Box next = vertical ? Ordered(-spacing[1] - w, body.Y0, -spacing[1], body.Y1)
                             : Ordered(body.X0, spacing[0], body.X1, spacing[0] + h);
   auto gridPoint = [&](int index) {
-    return Point{frame.X0 + frame.Width() * (index % 3) / 2,
-                 frame.Y1 - frame.Height() * (index / 3) / 2};
+    const int column = index % 3, row = index / 3;
+    return Point{frame.X0 + frame.Width() * column / 2, frame.Y1 - frame.Height() * row / 2};
   };
   const Point origin = gridPoint(base);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -202,7 +203,10 @@ void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
   texts_.reserve(units);
   starts_.reserve(items.size());
   bytes_.Reserve(items.size(), units - items.size());
-  SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(units * sizeof(wchar_t)));
+  // A hint: the strings' bytes, or the most that LPARAM holds.
+  const size_t storage =
+      std::min<size_t>(units * sizeof(wchar_t), std::numeric_limits<LPARAM>::max());
+  SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(storage));
   for (const std::string& item : items) AddItem(item);
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
   TextSetByProgram();
@@ -384,7 +388,7 @@ void ComboBox::EditChanged() {
         text.begin(), text.begin() + static_cast<std::ptrdiff_t>(caret), IsLineBreak));
     SetEditTextSilently(WithoutLineBreaks(text));
     DWORD pos = static_cast<DWORD>(caret - breaksBefore);
-    SendMessageW(edit_, EM_SETSEL, pos, pos);
+    SendMessageW(edit_, EM_SETSEL, pos, static_cast<LPARAM>(pos));
     return;
   }
   if (typing_) Complete(text);

@@ -123,8 +123,11 @@ void ExpectMadeAsTheTableSays(const vcl::Form& form, std::span<const layout::Con
   }
   for (const auto& [name, control] : controls) {
     SCOPED_TRACE(name);
+    // Captured by a name of its own: clang before 16 cannot capture a structured binding.
     EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                            [&](const layout::ControlSpec& row) { return row.Name == name; }));
+                            [&name = name](const layout::ControlSpec& row) {
+                              return row.Name == name;
+                            }));
   }
   EXPECT_EQ(controls.size(), rows.size());
 }

@@ -71,7 +71,7 @@ std::optional<std::string> TextLine(const std::string& path) {
 
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
-  const size_t rank = static_cast<size_t>(std::ceil(p * values.size()));
+  const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
   return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 

@@ -101,6 +101,7 @@ void Register(const char* name, Body body) {
 }  // namespace
 }  // namespace k208::bench
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a failed set-up ends the run, as terminate tells
 int main(int argc, char** argv) {
   using namespace k208;
   using namespace k208::bench;

@@ -128,6 +128,7 @@ TEST_F(DialogFrameTest, FontChoiceHoldsTheFontSourcesNamesInOrder) {
   fonts = {"Zeta", Sjis("ＭＳ 明朝"), "Alpha"};
   Open();
   std::vector<std::string> items;
+  items.reserve(dialog.ComboBox3.ItemCount());
   for (int i = 0; i < dialog.ComboBox3.ItemCount(); ++i) items.push_back(dialog.ComboBox3.Item(i));
   EXPECT_EQ(items, fonts);
 }
@@ -138,6 +139,7 @@ TEST_F(DialogFrameTest, FontChoiceDefaultsToThePlatformsPrintableFonts) {
   real.Create(palette.Handle());
   real.Show();
   std::vector<std::string> items;
+  items.reserve(real.ComboBox3.ItemCount());
   for (int i = 0; i < real.ComboBox3.ItemCount(); ++i) items.push_back(real.ComboBox3.Item(i));
   EXPECT_EQ(items, PrintableFontFamilies());
   EXPECT_FALSE(items.empty());

@@ -523,7 +523,7 @@ TEST_F(DialogTest, ShowRoutinesSplitAndDefaultTheirFields) {
               c.shown)
         << c.entry;
   }
-  for (std::string entry : {Sjis("(無指定)"), std::string("a,b")}) {
+  for (const std::string& entry : {Sjis("(無指定)"), std::string("a,b")}) {
     dialog.ShowTextEntry(entry);
     dialog.ShowAngleEntry(entry);
     EXPECT_EQ(dialog.Edit1.Text(), entry);

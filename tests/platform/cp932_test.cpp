@@ -7,8 +7,6 @@
 namespace k208 {
 namespace {
 
-using test::Sjis;
-
 TEST(Cp932, RoundTripsThroughUtf16) {
   struct Case {
     std::string_view cp932;

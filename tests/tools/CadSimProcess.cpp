@@ -182,6 +182,7 @@ CadSimProcess::CadSimProcess(const std::vector<std::string>& given, const CadSim
   }
   for (const auto& [name, value] : run.Locale) environment.push_back(name + "=" + value);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   int out[2], err[2];
@@ -197,6 +198,7 @@ CadSimProcess::CadSimProcess(const std::vector<std::string>& given, const CadSim
   std::vector<std::string> argv{exe};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
+  pointers.reserve(argv.size() + 1);
   for (std::string& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
   const int rc = posix_spawn(&child_->Pid, exe.c_str(), &actions, nullptr, pointers.data(), envp.data());

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Cp932.h"
@@ -57,7 +58,7 @@ class BuilderTest : public ::testing::Test {
   void Build() {
     builder.Build<kSmallLayout, kSmallBindings>(form, kSmallForm, "small", nullptr,
                                                 [this](Event handler) {
-                                                  return [this, handler] {
+                                                  return [this, handler = std::move(handler)] {
                                                     ++wrapped;
                                                     handler();
                                                   };
