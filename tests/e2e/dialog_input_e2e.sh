@@ -17,11 +17,25 @@
 #   6. 参照 opens the system's open-file dialog on the editor's folder and name, with the
 #      program filter, no read-only box, sizing and the must-exist check.
 #
-#   dialog_input_e2e.sh WINE_RUN K208Z_EXE PROBE_EXE
+#
+#   dialog_input_e2e.sh WINE_RUN K208Z_EXE PROBE_EXE [PART]
+#
+# PART runs one part on a palette of its own, so the parts run side by side: keys (1 to
+# 3), errors (4), lists (5), files (6); all of them in turn without it.
 set -euo pipefail
 
 source "$(dirname "$0")/lib.sh"
-e2e_usage 3 "WINE_RUN K208Z_EXE PROBE_EXE" "$@"
+[ $# -eq 3 ] || e2e_usage 4 "WINE_RUN K208Z_EXE PROBE_EXE [keys|errors|lists|files]" "$@"
+part=${4:-all}
+case $part in
+  all | keys | errors | lists | files) ;;
+  *)
+    echo "usage: $(basename "$0") WINE_RUN K208Z_EXE PROBE_EXE [keys|errors|lists|files]" >&2
+    exit 2
+    ;;
+esac
+# runs PART: this run does that part.
+runs() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 e2e_init "$1" "$3"
 e2e_enter "$2=k208z.exe"
 
@@ -84,6 +98,7 @@ e2e_wait_palette_window
 palette=$(palette_hwnd)
 x_focus "$palette"
 
+if runs keys; then
 # ---- 1. At opening ----
 
 open_dialog
@@ -183,7 +198,9 @@ expect_closed "Enter on キャンセル"
 [ "$(items_of "$(palette_control ComboBox2)" | grep -v '^selected=')" = $'(無指定)\nt1\nt2\nt3' ] ||
   fail "Enter on キャンセル changed the palette's texts"
 echo "Enter presses the focused push button, ＯＫ otherwise"
+fi
 
+if runs errors; then
 # ---- 4. The error box and the focus ----
 
 open_dialog
@@ -266,7 +283,16 @@ wait_for 5000 cover_shown || fail "the probe's window did not open"
 click_control Label3 4 4
 expect_focus Edit13 "a click back into the dialog"
 echo "the error box is Japanese; the focus comes back after it and after another window"
+# Alone, the dialog closed as the next part would close it.
+if [ "$part" != all ]; then
+  keys Escape
+  expect_closed "Esc after another window"
+fi
+fi
 
+if runs lists; then
+# Alone, with the dialog open as the part before leaves it.
+[ "$part" = all ] || open_dialog
 # ---- 5. The list buttons, the entries shown, Alt+N / Alt+Y / Alt+F4 ----
 
 keys alt+4
@@ -321,7 +347,9 @@ expect_closed "Alt+Y"
 [ "$(items_of "$(palette_control ComboBox2)" | grep -v '^selected=')" = $'(無指定)\nt2\nt3' ] ||
   fail "Alt+Y did not hand the edited texts to the palette"
 echo "list buttons per page, entries shown, Alt+N, Alt+F4, Alt+Y"
+fi
 
+if runs files; then
 # ---- 6. The open-file dialog ----
 
 mkdir programs
@@ -370,6 +398,7 @@ chosen=$(text_of "$(dialog_control Edit13)")
 keys Escape
 expect_closed "Esc"
 echo "the open-file dialog: folder, name, filter, no read-only box, sizing, must-exist"
+fi
 
 keys alt+x
 wait_for 10000 e2e_palette_ended || fail "Alt+X did not close the palette"
