@@ -10,7 +10,8 @@
 #   e2e_start_peer ARGS…         starts $dir/k208_peer.exe ARGS… from $dir; sets peer_pid
 #   click CONTROL                a left click into a control of the row layout
 #   e2e_use_probe PROBE_EXE      reads windows from outside with k208_probe.exe:
-#     probe ARGS…                runs it (see tests/e2e/probe.cpp for its commands)
+#     probe ARGS…                one of its commands (see tests/e2e/probe.cpp), answered
+#                                by one k208_probe serve per script
 #     palette_hwnd, dialog_hwnd, error_box_hwnd, cover_hwnd
 #                                the palette, its settings dialog, an error box, the
 #                                window of `probe cover`: HWNDs
@@ -42,6 +43,7 @@ window=
 e2e_cleanup() {
   # Only what this script started.
   local pid
+  probe_serve_end
   for pid in $palette_pid "${e2e_tracked[@]}"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -195,12 +197,120 @@ click() {
 
 # ---- Reading the windows from outside (k208_probe.exe) ----
 
-e2e_use_probe() { probe_exe=$(realpath "$1"); }
+# A Wine start per question took 0.1 to 0.4 s, so one `k208_probe serve` answers them
+# all. It is started on the first question, in the prefix and on the display of that
+# moment (again should they change), and reached through two FIFOs in a folder of its
+# own, so that a probe in a subshell, a pipe or the background finds the same one; a lock
+# gives each question its own answer. Only `probe cover`, whose window stays for a
+# while, runs as a process of its own. e2e_cleanup ends the server.
+probe_serve_dir= probe_failure=
+e2e_use_probe() {
+  probe_exe=$(realpath "$1")
+  [ -n "$probe_serve_dir" ] || probe_serve_dir=$(mktemp -d "${TMPDIR:-/tmp}/k208-probe.XXXXXX")
+}
 
 # Straight through the loader when there is one: the palette has started Wine's helper
 # processes already, so none can inherit this output (what wine-run guards against).
-probe() {
+probe_process() {
   if [ -n "${K208_WINE_LOADER:-}" ]; then k208_wine "$probe_exe" "$@"; else "$wine_run" "$probe_exe" "$@"; fi
+}
+
+probe() {
+  [ "${1:-}" != cover ] && [ -n "$probe_serve_dir" ] || { probe_process "$@"; return; }
+  local args=() arg line log=
+  for arg in "$@"; do
+    arg=${arg//\\/\\\\}
+    arg=${arg// /\\s}
+    arg=${arg//$'\n'/\\n}
+    args+=("${arg//$'\r'/\\r}")
+  done
+  printf -v line '%s ' "${args[@]}"
+  exec {probe_lock}>>"$probe_serve_dir/lock"
+  flock -w 60 "$probe_lock" || fail "probe $*: k208_probe serve stayed busy for 60 s"
+  if ! probe_serve_start || ! probe_ask "${line% }"; then
+    exec {probe_lock}>&-
+    [ ! -s "$probe_serve_dir/log" ] || log=$'\n'"its stderr:"$'\n'$(cat "$probe_serve_dir/log")
+    probe_serve_stop  # the next question starts afresh
+    fail "probe $*: k208_probe serve did not answer: $probe_failure$log"
+  fi
+  exec {probe_lock}>&-
+  [ -z "$probe_out" ] || printf '%s\n' "${probe_out%$'\n'}"
+  [ -z "$probe_err" ] || printf '%s\n' "${probe_err%$'\n'}" >&2
+  return "$probe_status"
+}
+
+probe_serve_start() {
+  local d=$probe_serve_dir pid env="${WINEPREFIX:-}|${DISPLAY:-}|${K208_WINE_LOADER:-}" was=
+  read -r pid 2>/dev/null <"$d/pid" || pid=
+  read -r was 2>/dev/null <"$d/env" || was=
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ "$was" = "$env" ]; then
+    probe_serve_pid=$pid
+    return 0
+  fi
+  probe_serve_stop
+  rm -f "$d/in" "$d/out"
+  mkfifo "$d/in" "$d/out" || { probe_failure="no FIFOs in $d"; return 1; }
+  # Both FIFOs opened for reading and writing: no open waits for the other side, and the
+  # server never reads an end of its input between two questions.
+  if [ -n "${K208_WINE_LOADER:-}" ]; then
+    k208_wine_command
+    (exec {probe_lock}>&- && exec "${k208_wine_cmd[@]}" "$probe_exe" serve <>"$d/in" 1<>"$d/out" 2>"$d/log") &
+  else
+    (exec {probe_lock}>&- && exec "$wine_run" "$probe_exe" serve <>"$d/in" 1<>"$d/out" 2>"$d/log") &
+  fi
+  probe_serve_pid=$!
+  echo "$probe_serve_pid" >"$d/pid"
+  echo "$env" >"$d/env"
+}
+
+# probe_ask LINE: LINE to the server; its answer in probe_status, probe_out, probe_err.
+# The server's input stays open here until the answer is in: one just started may not
+# have opened it yet, and a FIFO that nobody holds open drops what was written to it.
+probe_ask() {
+  local head line count errors i re=$'^\x1e([0-9]+) ([0-9]+) ([0-9]+)$'
+  probe_out= probe_err=
+  printf '%s\n' "$1" >&3 || { probe_failure="could not write"; return 1; }
+  # Long enough for send, which waits up to 10 s for the window.
+  probe_line head 30 || return 1
+  [[ $head =~ $re ]] || { probe_failure="'$head' for the head of an answer"; return 1; }
+  probe_status=${BASH_REMATCH[1]} count=${BASH_REMATCH[2]} errors=${BASH_REMATCH[3]}
+  for ((i = 0; i < count + errors; i++)); do
+    probe_line line 10 || return 1
+    if ((i < count)); then probe_out+=$line$'\n'; else probe_err+=$line$'\n'; fi
+  done
+} <>"$probe_serve_dir/out" 3<>"$probe_serve_dir/in"
+
+# probe_line VAR SECONDS: the next line of the answer (without a CR Wine may add), while
+# the server lives and for at most SECONDS.
+probe_line() {
+  local part= got waited=0
+  until IFS= read -r -t 1 got; do
+    (($? > 128)) || { probe_failure="its output ended"; return 1; }
+    part+=$got
+    kill -0 "$probe_serve_pid" 2>/dev/null || { probe_failure="it has ended"; return 1; }
+    ((++waited < $2)) || { probe_failure="nothing for $2 s"; return 1; }
+  done
+  got=$part$got
+  printf -v "$1" '%s' "${got%$'\r'}"
+}
+
+probe_serve_stop() {
+  local pid
+  [ -n "$probe_serve_dir" ] || return 0
+  read -r pid 2>/dev/null <"$probe_serve_dir/pid" || return 0
+  rm -f "$probe_serve_dir/pid"
+  kill "$pid" 2>/dev/null || return 0
+  # Not this shell's child when a subshell started it: polled until it has gone.
+  for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+probe_serve_end() {
+  probe_serve_stop
+  [ -z "$probe_serve_dir" ] || rm -rf "$probe_serve_dir"
 }
 
 # field NAME: the value of NAME=… in the probe line on stdin; text runs to the line's end

@@ -26,6 +26,13 @@
 //   k208_probe cover MS [LEFT TOP WIDTH HEIGHT]
 //       shows and activates a window of its own (there, on the screen) for MS
 //       milliseconds, then ends
+//   k208_probe serve
+//       runs the commands above but cover, one a line from stdin, until stdin ends; the
+//       arguments separated by single blanks, a blank, line break or "\" within one
+//       written as \s \r \n \\ (on top of clipboard's own \r \n \\). Each answer
+//       is a head line, "\x1e" STATUS LINES ERRORS, then LINES lines of the command's
+//       output and ERRORS lines of what it would say on stderr; flushed at once. The head
+//       comes first, so no line the command prints is taken for the end of an answer.
 // Exit status 0 on success, 1 when a window is not there or a call fails, 2 for usage.
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -40,16 +47,41 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-void Put(std::wstring_view text) {
+std::string Utf8(std::wstring_view text) {
   int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                               nullptr, nullptr);
   std::string bytes(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
                       nullptr, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  return bytes;
+}
+
+std::wstring Wide(std::string_view bytes) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+  return text;
+}
+
+// While serving, a command's output and complaints are kept for its answer.
+bool serving = false;
+std::string answer_out, answer_err;
+
+void Put(std::wstring_view text) {
+  std::string bytes = Utf8(text);
+  if (serving) answer_out += bytes;
+  else std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void Complain(std::wstring_view text) {
+  std::wstring line = L"k208_probe: " + std::wstring(text) + L"\n";
+  std::string bytes = Utf8(line);
+  if (serving) answer_err += bytes;
+  else std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 std::wstring Escaped(std::wstring_view text) {
@@ -246,67 +278,124 @@ int Cover(DWORD milliseconds, const RECT& r) {
   return 0;
 }
 
+// One command, args[0] its name; the status it ends with.
+int Run(const std::vector<std::wstring>& args) {
+  const size_t argc = args.size();
+  const std::wstring_view command = argc > 0 ? std::wstring_view(args[0]) : L"";
+  if (command == L"top" && argc == 1) return EnumWindows(&PutTopLevel, 0) ? 0 : 1;
+  if (command == L"send" && (argc == 3 || argc == 5)) {
+    HWND hwnd = ParseHwnd(args[1].c_str());
+    auto number = [&](size_t i) { return std::wcstoull(args[i].c_str(), nullptr, 0); };
+    DWORD_PTR result = 0;
+    if (!IsWindow(hwnd) ||
+        !SendMessageTimeoutW(hwnd, static_cast<UINT>(number(2)),
+                             argc == 5 ? static_cast<WPARAM>(number(3)) : 0,
+                             argc == 5 ? static_cast<LPARAM>(number(4)) : 0, SMTO_ABORTIFHUNG,
+                             10000, &result))
+      return 1;
+    Put(L"result=" + std::to_wstring(static_cast<long long>(result)) + L"\n");
+    return 0;
+  }
+  if (command == L"clipboard" && argc == 2) return Clipboard(Unescaped(args[1]));
+  // A server that shows a window would answer nobody meanwhile.
+  if (command == L"cover" && (argc == 2 || argc == 6) && !serving) {
+    RECT r{0, 0, 400, 300};
+    if (argc == 6) {
+      r.left = std::wcstol(args[2].c_str(), nullptr, 10);
+      r.top = std::wcstol(args[3].c_str(), nullptr, 10);
+      r.right = r.left + std::wcstol(args[4].c_str(), nullptr, 10);
+      r.bottom = r.top + std::wcstol(args[5].c_str(), nullptr, 10);
+    }
+    return Cover(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)), r);
+  }
+  if (argc != 2) return 2;
+  static constexpr std::wstring_view kOnWindow[] = {L"tree", L"rect",     L"focus",
+                                                    L"items", L"memo", L"titlebar"};
+  if (std::find(std::begin(kOnWindow), std::end(kOnWindow), command) == std::end(kOnWindow))
+    return 2;
+  HWND hwnd = ParseHwnd(args[1].c_str());
+  if (!IsWindow(hwnd)) {
+    Complain(L"no window " + args[1]);
+    return 1;
+  }
+  if (command == L"tree") {
+    HWND focus = FocusOf(hwnd);
+    PutTreeLine(hwnd, hwnd, focus);
+    PutTree(hwnd, hwnd, focus);
+    return 0;
+  }
+  if (command == L"rect") {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    Put(RectFields(L"", r) + L"\n");
+    return 0;
+  }
+  if (command == L"focus") {
+    HWND active = nullptr;
+    HWND focus = FocusOf(hwnd, &active);
+    Put(L"focus=" + HexOf(focus) + L" active=" + HexOf(active) + L"\n");
+    return 0;
+  }
+  if (command == L"items") return Items(hwnd);
+  if (command == L"memo") return Memo(hwnd);
+  return TitleBar(hwnd);
+}
+
+int RunReported(const std::vector<std::wstring>& args) {
+  int rc = Run(args);
+  if (rc == 2) Complain(L"usage: see the head of tests/e2e/probe.cpp");
+  return rc;
+}
+
+// A line of serve's input: the arguments between single blanks, with \s \r \n \\.
+std::vector<std::wstring> Arguments(std::string_view line) {
+  std::vector<std::wstring> args;
+  if (line.empty()) return args;
+  std::string arg;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == ' ') {
+      args.push_back(Wide(arg));
+      arg.clear();
+    } else if (line[i] == '\\' && i + 1 < line.size()) {
+      char c = line[++i];
+      arg += c == 's' ? ' ' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+    } else {
+      arg += line[i];
+    }
+  }
+  return args;
+}
+
+unsigned Lines(const std::string& text) {
+  return static_cast<unsigned>(std::count(text.begin(), text.end(), '\n'));
+}
+
+int Serve() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  std::string line;
+  serving = true;
+  for (int c = 0; c != EOF;) {
+    line.clear();
+    while ((c = std::getc(stdin)) != EOF && c != '\n') line += static_cast<char>(c);
+    if (c == EOF && line.empty()) break;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    answer_out.clear();
+    answer_err.clear();
+    int rc = RunReported(Arguments(line));
+    std::fprintf(stdout, "\x1e%d %u %u\n", rc, Lines(answer_out), Lines(answer_err));
+    std::fwrite(answer_out.data(), 1, answer_out.size(), stdout);
+    std::fwrite(answer_err.data(), 1, answer_err.size(), stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // lines end in LF alone
-  const std::wstring_view command = argc > 1 ? argv[1] : L"";
-  int rc = 2;
-  if (command == L"top" && argc == 2) {
-    rc = EnumWindows(&PutTopLevel, 0) ? 0 : 1;
-  } else if (command == L"send" && (argc == 4 || argc == 6)) {
-    HWND hwnd = ParseHwnd(argv[2]);
-    auto number = [](const wchar_t* text) { return std::wcstoull(text, nullptr, 0); };
-    DWORD_PTR result = 0;
-    if (!IsWindow(hwnd) ||
-        !SendMessageTimeoutW(hwnd, static_cast<UINT>(number(argv[3])),
-                             argc == 6 ? static_cast<WPARAM>(number(argv[4])) : 0,
-                             argc == 6 ? static_cast<LPARAM>(number(argv[5])) : 0, SMTO_ABORTIFHUNG,
-                             10000, &result))
-      return 1;
-    Put(L"result=" + std::to_wstring(static_cast<long long>(result)) + L"\n");
-    rc = 0;
-  } else if (command == L"clipboard" && argc == 3) {
-    rc = Clipboard(Unescaped(argv[2]));
-  } else if (command == L"cover" && (argc == 3 || argc == 7)) {
-    RECT r{0, 0, 400, 300};
-    if (argc == 7) {
-      r.left = std::wcstol(argv[3], nullptr, 10);
-      r.top = std::wcstol(argv[4], nullptr, 10);
-      r.right = r.left + std::wcstol(argv[5], nullptr, 10);
-      r.bottom = r.top + std::wcstol(argv[6], nullptr, 10);
-    }
-    rc = Cover(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), r);
-  } else if (argc == 3) {
-    HWND hwnd = ParseHwnd(argv[2]);
-    if (!IsWindow(hwnd)) {
-      std::fprintf(stderr, "k208_probe: no window %ls\n", argv[2]);
-      return 1;
-    }
-    if (command == L"tree") {
-      HWND focus = FocusOf(hwnd);
-      PutTreeLine(hwnd, hwnd, focus);
-      PutTree(hwnd, hwnd, focus);
-      rc = 0;
-    } else if (command == L"rect") {
-      RECT r{};
-      GetWindowRect(hwnd, &r);
-      Put(RectFields(L"", r) + L"\n");
-      rc = 0;
-    } else if (command == L"focus") {
-      HWND active = nullptr;
-      HWND focus = FocusOf(hwnd, &active);
-      Put(L"focus=" + HexOf(focus) + L" active=" + HexOf(active) + L"\n");
-      rc = 0;
-    } else if (command == L"items") {
-      rc = Items(hwnd);
-    } else if (command == L"memo") {
-      rc = Memo(hwnd);
-    } else if (command == L"titlebar") {
-      rc = TitleBar(hwnd);
-    }
-  }
-  if (rc == 2) std::fprintf(stderr, "k208_probe: usage: see the head of tests/e2e/probe.cpp\n");
+  if (argc == 2 && std::wstring_view(argv[1]) == L"serve") return Serve();
+  int rc = RunReported(std::vector<std::wstring>(argv + 1, argv + argc));
   std::fflush(stdout);
   return rc;
 }
