@@ -18,6 +18,8 @@ k208_packages_windows=(
   xvfb openbox xdotool x11-utils x11-xserver-utils locales
   fonts-ipafont-gothic fonts-ipafont-mincho imagemagick zip unzip
 )
+# clang-tidy for the lint step (scripts/lib/lint.sh), clang for its built-in headers.
+k208_packages_lint=(clang-tidy clang)
 # Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page 932.
 k208_wine_locale=ja_JP.UTF-8
 # The native tests also write numbers under a locale whose decimal separator is a comma.
@@ -77,7 +79,8 @@ k208_ensure_locale() {
 
 k208_install_packages() {
   local loc
-  k208_install "${k208_packages_native[@]}" "${k208_packages_windows[@]}" || return 1
+  k208_install "${k208_packages_native[@]}" "${k208_packages_windows[@]}" \
+    "${k208_packages_lint[@]}" || return 1
   for loc in "${k208_locales[@]}"; do k208_ensure_locale "$loc" || return 1; done
 }
 
