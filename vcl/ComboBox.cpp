@@ -29,6 +29,7 @@ Text WithoutLineBreaks(Text text) {
 bool IsInsertedCharacter(WPARAM ch) { return ch >= 0x20 && ch != 0x7F; }
 
 constexpr WPARAM kCtrlV = 0x16;
+constexpr WPARAM kCtrlA = 0x01;
 
 // Posted to the box's parent as a notification of the box's own: look again once the
 // box has finished what it was doing, since it sets the matching item's text after its
@@ -288,12 +289,20 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         Guarded([self] { self->Paste(); });
         return 0;
       }
+      // Ctrl+A selects the whole text, here as on Windows, where the edit changes nothing
+      // and reports nothing; Wine's edit reports a change, which would save k208.dat again.
+      if (wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        self->CallEdit(EM_SETSEL, 0, -1);
+        return 0;
+      }
       return self->CallEdit(msg, wParam, lParam);
     case WM_CHAR: {
       if (wParam == kCtrlV) {
         Guarded([self] { self->Paste(); });
         return 0;
       }
+      // The character of Ctrl+A: the key has selected the text already (below).
+      if (wParam == kCtrlA) return 0;
       // The edit reports the change (CBN_EDITCHANGE) before this call returns.
       bool outer = self->typing_;
       self->typing_ = IsInsertedCharacter(wParam);

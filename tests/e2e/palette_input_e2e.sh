@@ -175,6 +175,20 @@ xdotool type 'a'
 expect_line 3 ab "a character typed before the text"
 echo "each box completes from its own list and writes its own line"
 
+# Ctrl+A selects the whole text and changes nothing, so nothing is saved: k208.dat is the
+# same file (a save replaces it) once the selection shows the key was handled.
+clear_box "$combo2"
+xdotool type 'whole'
+expect_line 3 whole "typing before Ctrl+A"
+saved_as=$(stat -c %i k208.dat)
+keys ctrl+a
+all_selected() { [ "$(probe memo "$edit2" | field selstart) $(probe memo "$edit2" | field selend)" = "0 5" ]; }
+wait_for 3000 all_selected || fail "Ctrl+A did not select the whole text: $(probe memo "$edit2")"
+[ "$(stat -c %i k208.dat)" = "$saved_as" ] || fail "Ctrl+A saved k208.dat again, though the text stayed"
+xdotool type 'x'
+expect_line 3 x "a character typed over the text Ctrl+A selected"
+echo "Ctrl+A selects the whole text and saves nothing"
+
 # ---- 6. Each change pushes the poll back ----
 
 "$wine_run" ./k208-cad-sim.exe feedback . --stamp-offset 5 --text 'feedback' >/dev/null
