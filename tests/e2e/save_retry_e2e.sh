@@ -31,11 +31,18 @@ line() { settings_text | sed -n "$1p"; }
 text_is() { [ "$(line 3)" = "$1" ]; }
 text_and_angle_are() { [ "$(line 3)" = "$1" ] && [ "$(line 4)" = "$2" ]; }
 
-# Two ticks of the palette at least, in which a refused save would have been retried.
-two_ticks() { sleep 2.5; }
-
 # debug_said PATTERN: a line the palette sent to the debugger matches (grep -E).
 debug_said() { grep -E "\"k208: $1" "$dir/palette.log" >/dev/null; }
+# refusals: the saves of k208.dat that the palette has told the debugger did not land.
+refusals() { grep -cE '"k208: save [^ ]*k208\.dat: ' "$dir/palette.log" || true; }
+# tried_while_held: waits until the palette has tried twice more to save since the count
+# was taken (refused), so that the file's being unchanged says the hold kept it out;
+# a wait for what the palette did, not for a time.
+tried_while_held() {
+  local since=$1
+  more_refused() { [ "$(refusals)" -ge $((since + 2)) ]; }
+  wait_for 10000 more_refused || fail "the palette tried no save while k208.dat was held"
+}
 
 WINEDEBUG=-all,warn+seh,+debugstr e2e_start_palette
 e2e_wait_palette_window
@@ -47,8 +54,9 @@ wait_for 3000 text_is abc || fail "typing did not reach k208.dat: $(line 3)"
 
 e2e_start_peer hold-file k208.dat none held-1 release-1
 wait_for 20000 test -e held-1 || fail "the peer did not take hold of k208.dat"
+refused=$(refusals)
 xdotool type --delay 40 def
-two_ticks
+tried_while_held "$refused"
 text_is abc || fail "k208.dat changed while held without sharing: the hold kept nothing out"
 touch release-1
 released=$(now_ms)
@@ -65,7 +73,7 @@ wait_for 20000 test -e held-2 || fail "the peer did not take hold of k208.dat"
 "$wine_run" ./k208-cad-sim.exe feedback . --stamp-offset 5 --char-type '(無指定)' \
   --text 採用した文字 --angle 15 --vertical 0 --base-point 2 ||
   fail "k208-cad-sim.exe feedback failed"
-two_ticks
+tried_while_held "$(refusals)"
 text_is abcdef || fail "k208.dat changed while held without sharing: the hold kept nothing out"
 touch release-2
 released=$(now_ms)
