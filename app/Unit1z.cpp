@@ -12,6 +12,7 @@
 #include "platform/Cp932.h"
 #include "platform/DebugOutput.h"
 #include "platform/ErrorBox.h"
+#include "platform/MessageWait.h"
 #include "platform/Paths.h"
 #include "platform/StartLock.h"
 #include "platform/WindowList.h"
@@ -98,6 +99,9 @@ namespace {
 PaletteEnvironment WithSystemFunctions(PaletteEnvironment env) {
   if (!env.Now) env.Now = NowDateSerial;
   if (!env.Steady) env.Steady = [] { return std::chrono::steady_clock::now(); };
+  // The palette's windows exist while a file keeps it waiting: they go on answering.
+  for (HeldWait* wait : {&env.WaitWhileHeld, &env.WaitAtClose})
+    if (!wait->Sleep) wait->Sleep = PauseAnswering;
   if (!env.TellUser)
     env.TellUser = [](std::string_view cp932, HWND owner) { ShowErrorBox(cp932, owner); };
   if (!env.CountWindows) {

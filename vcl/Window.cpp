@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/MessageWait.h"
+
 namespace k208::vcl {
 
 const wchar_t* Window::Registered(const wchar_t* className) {
@@ -23,6 +25,8 @@ const wchar_t* Window::Registered(const wchar_t* className) {
 }
 
 LRESULT CALLBACK Window::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // What other programs send during a wait of the handlers themselves.
+  if (WaitingAnswering()) return WindowDefaultWhileWaiting(hwnd, msg, wParam, lParam);
   // Every window of the class is made with its object as the creation parameter. Only
   // WM_GETMINMAXINFO of a top-level window comes before this, and has no object yet.
   if (msg == WM_NCCREATE) {

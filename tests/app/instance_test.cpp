@@ -5,6 +5,7 @@
 #include <psapi.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "app/Unit1z.h"
 #include "platform/Cp932.h"
 #include "platform/Screens.h"
+#include "platform/StartLock.h"
 #include "platform/WinFileAccess.h"
 #include "platform/WindowList.h"
 #include "settings/FeedbackFile.h"
@@ -81,7 +83,7 @@ class PaletteCopy {
   std::unique_ptr<ChildProcess> StartShown(HWND& window) const {
     window = nullptr;
     std::unique_ptr<ChildProcess> process = Start();
-    if (process->Started() && process->Idle()) window = PaletteWindowOf(process->Id());
+    if (process->Started()) window = test::ShownPaletteOf(*process);
     return process;
   }
   test::TempFolder folder;
@@ -176,6 +178,157 @@ TEST(TwoProcesses, OfTwoStartedAtTheSameMomentExactlyOneRuns) {
   }
 }
 
+// ---- Waits at start ----
+
+// Every window of the process, hidden ones and their controls too.
+std::vector<HWND> AllWindowsOf(DWORD processId) {
+  struct Search {
+    DWORD ProcessId;
+    std::vector<HWND> Found;
+  } search{processId, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) CALLBACK -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid != s.ProcessId) return TRUE;
+        s.Found.push_back(window);
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM found) CALLBACK -> BOOL {
+              reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&s.Found));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// What another program saw that sends WM_NULL to every window of a starting palette's
+// process, again and again, as a broadcast or a hang check does, while the start waits
+// for what the test holds.
+struct AnswersAtStart {
+  DWORD Slowest = 0;      // ms; the timeout when an answer did not come
+  ULONGLONG Watched = 0;  // ms during which the answers were timed
+  HWND Palette = nullptr;
+};
+
+constexpr DWORD kAnswerTimeout = 1000;
+// How long after its windows appear the test lets the palette's start go on.
+constexpr ULONGLONG kHeldFor = 2500;
+
+// Answers are timed from the first that comes (the windows are made before the start
+// waits, and answer nothing while they are being made) or a second after the windows
+// appeared, whichever is sooner, until release() is called kHeldFor after that; then the
+// palette is waited for.
+AnswersAtStart WatchStart(const ChildProcess& process, const std::function<void()>& release) {
+  AnswersAtStart seen;
+  const ULONGLONG deadline = GetTickCount64() + 60000;
+  std::optional<ULONGLONG> windowsSince, watchingSince;
+  bool released = false;
+  // Checked before every message: a window that does not answer takes the whole timeout.
+  const auto advance = [&](ULONGLONG now) {
+    if (!windowsSince) return;
+    if (!watchingSince && now - *windowsSince >= 1000) watchingSince = now;
+    if (!released && now - *windowsSince >= kHeldFor) {
+      if (watchingSince) seen.Watched = now - *watchingSince;
+      release();
+      released = true;
+    }
+  };
+  while (!(seen.Palette = PaletteWindowOf(process.Id())) && process.Running() &&
+         GetTickCount64() < deadline) {
+    const std::vector<HWND> windows = AllWindowsOf(process.Id());
+    if (!windows.empty() && !windowsSince) windowsSince = GetTickCount64();
+    for (HWND window : windows) {
+      const ULONGLONG sent = GetTickCount64();
+      advance(sent);
+      DWORD_PTR result = 0;
+      const bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                                                kAnswerTimeout, &result) != 0;
+      const DWORD took =
+          answered ? static_cast<DWORD>(GetTickCount64() - sent) : kAnswerTimeout;
+      // A window that went away meanwhile answers nothing and is no fault.
+      if (watchingSince && !released && (answered || IsWindow(window)))
+        seen.Slowest = std::max(seen.Slowest, took);
+      if (answered && !watchingSince) watchingSince = GetTickCount64();
+    }
+    advance(GetTickCount64());
+    Sleep(10);
+  }
+  if (!released) release();
+  return seen;
+}
+
+// A file opened by this process with no sharing: the palette finds it held.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& path)
+      : handle_(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() { Release(); }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (Held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+struct HeldAtStartCase {
+  const char* Name;
+  const char* File;  // held while the palette starts; nullptr: the start lock
+};
+
+void PrintTo(const HeldAtStartCase& c, std::ostream* out) { *out << c.Name; }
+
+class HeldAtStart : public ::testing::TestWithParam<HeldAtStartCase> {};
+
+// The palette's windows exist while its start waits for a file or for another start;
+// every program that sends them a message waits for their answer meanwhile.
+TEST_P(HeldAtStart, EveryWindowOfTheStartingPaletteAnswersWithinAQuarterSecond) {
+  const HeldAtStartCase& c = GetParam();
+  PaletteCopy copy;
+  test::WriteFileBytes(copy.folder.Path("k208z.dat"), ComposePresetFile({100, 100, 200, 200}, {}));
+  test::WriteFileBytes(copy.folder.Path("k208.dat"), ComposeSettingsFile({}, {}));
+  std::optional<HeldFile> held;
+  HANDLE lock = nullptr;
+  if (c.File) {
+    held.emplace(copy.folder.Path(c.File));
+    ASSERT_TRUE(held->Held());
+  } else {
+    lock = CreateMutexW(nullptr, TRUE, kStartLockName);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  }
+
+  std::unique_ptr<ChildProcess> palette = copy.Start();
+  ASSERT_TRUE(palette->Started());
+  const AnswersAtStart seen = WatchStart(*palette, [&] {
+    if (held) held->Release();
+    if (lock) ReleaseMutex(lock);
+  });
+  if (lock) CloseHandle(lock);
+
+  ASSERT_NE(seen.Palette, nullptr) << "the palette did not start";
+  EXPECT_GE(seen.Watched, 1000u) << "the palette did not wait: nothing was timed";
+  EXPECT_LT(seen.Slowest, 250u) << "a window kept a sender waiting";
+  PostMessageW(seen.Palette, WM_CLOSE, 0, 0);
+  EXPECT_EQ(palette->Ended(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, HeldAtStart,
+                         ::testing::Values(HeldAtStartCase{"SettingsFile", "k208.dat"},
+                                           HeldAtStartCase{"PresetFile", "k208z.dat"},
+                                           HeldAtStartCase{"StartLock", nullptr}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // ---- Beside a running palette ----
 
 // Visible top-level windows of the process, owned ones included: its palette and any box
@@ -219,15 +372,12 @@ size_t PeakWorkingSet(HANDLE process) {
 // The palette of a k208z.exe started in folder, once it has run three ticks.
 struct RunningPalette {
   explicit RunningPalette(const test::TempFolder& folder)
-      : Process(Wide(folder.Path("k208z.exe")), {}, Wide(folder.Dir())) {
-    const ULONGLONG deadline = GetTickCount64() + 60000;
-    while (!(Palette = PaletteWindowOf(Process.Id())) && Process.Running() &&
-           GetTickCount64() < deadline)
-      Sleep(10);
+      : Process(Wide(folder.Path("k208z.exe")), {}, Wide(folder.Dir())),
+        Palette(test::ShownPaletteOf(Process)) {
     if (Palette) Sleep(3000);  // three polls of k208.ini
   }
   ChildProcess Process;
-  HWND Palette = nullptr;
+  HWND Palette;
 };
 
 TEST(HostileLengths, ALineWithoutEndInAnyFileCostsNoMemoryShowsNoBoxAndThePaletteRunsOn) {

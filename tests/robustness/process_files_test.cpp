@@ -28,6 +28,7 @@ namespace {
 using test::ChildProcess;
 using test::PaletteWindowOf;
 using test::ReadFileBytes;
+using test::ShownPaletteOf;
 using test::Sjis;
 using test::WriteFileBytes;
 using Names = std::vector<std::string>;
@@ -121,8 +122,7 @@ TEST_F(ProcessFixture, AHeldSettingsFileIsReadOnceItsHolderLetsGoAndTheUsersChoi
   std::unique_ptr<ChildProcess> palette = StartPalette();
   Sleep(1000);
   Release(*holder);
-  ASSERT_TRUE(palette->Idle());
-  const HWND window = PaletteWindowOf(palette->Id());
+  const HWND window = ShownPaletteOf(*palette);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(ReadFileBytes(folder.Path("k208.dat")), bytes) << "the held file was not touched";
 

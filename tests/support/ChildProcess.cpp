@@ -69,6 +69,15 @@ HWND PaletteWindowOf(DWORD processId) {
   return search.Found;
 }
 
+HWND ShownPaletteOf(const ChildProcess& process, DWORD milliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  HWND palette = nullptr;
+  while (!(palette = PaletteWindowOf(process.Id())) && process.Running() &&
+         GetTickCount64() < deadline)
+    Sleep(10);
+  return palette;
+}
+
 std::wstring WindowsPath(const std::string& unixOrWindows) {
   std::string path = unixOrWindows;
   if (!path.empty() && path[0] == '/') path = "Z:" + path;

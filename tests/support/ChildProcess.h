@@ -36,6 +36,9 @@ class ChildProcess {
 
 // The visible, unowned window with the program's title that process shows, or nullptr.
 HWND PaletteWindowOf(DWORD processId);
+// The same, waited for until the process shows it, ends or the time is up. Not Idle():
+// a start that waits for a held file answers messages meanwhile, so it looks idle early.
+HWND ShownPaletteOf(const ChildProcess& process, DWORD milliseconds = 60000);
 
 // Z:\… for a Unix path (UTF-8) under Wine (the build tree's paths are Unix ones); a
 // Windows path only gets its separators turned.
