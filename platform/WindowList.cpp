@@ -20,7 +20,11 @@ BOOL CALLBACK CountOne(HWND window, LPARAM param) {
   if (std::find(search.leaveOut.begin(), search.leaveOut.end(), window) != search.leaveOut.end()) {
     return TRUE;
   }
-  if (SameCaption(WindowCaption(window), search.caption)) ++search.count;
+  if (!SameCaption(WindowCaption(window), search.caption)) return TRUE;
+  // A message box with the title is no palette: the one of a start whose windows could
+  // not be made stays open, unowned, and would refuse every later start.
+  if (IsMessageBox(window)) return TRUE;
+  ++search.count;
   return TRUE;  // always visit every window
 }
 
@@ -28,6 +32,12 @@ BOOL CALLBACK CountOne(HWND window, LPARAM param) {
 
 bool SameCaption(std::string_view a, std::string_view b) {
   return a.substr(0, kCaptionBytesCompared) == b.substr(0, kCaptionBytesCompared);
+}
+
+bool IsMessageBox(HWND window) {
+  wchar_t name[16] = L"";
+  GetClassNameW(window, name, 16);
+  return std::wstring_view(name) == L"#32770";
 }
 
 std::string WindowCaption(HWND window) {

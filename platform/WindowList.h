@@ -20,9 +20,12 @@ bool SameCaption(std::string_view a, std::string_view b);
 // The window's caption as code page 932 bytes.
 std::string WindowCaption(HWND window);
 
-// The number of top-level windows that have no owner, are visible and carry `caption`
-// (SameCaption), leaving out the windows in leaveOut: an instance leaves out its own
-// windows and counts itself once.
+// The window is of the system's dialog class, as MessageBox's are.
+bool IsMessageBox(HWND window);
+
+// The number of top-level windows that have no owner, are visible, carry `caption`
+// (SameCaption) and are no message box, leaving out the windows in leaveOut: an instance
+// leaves out its own windows and counts itself once.
 int CountCaptionedWindows(std::string_view caption, std::span<const HWND> leaveOut = {});
 
 }  // namespace k208

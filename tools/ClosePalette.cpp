@@ -48,9 +48,7 @@ BOOL CALLBACK Visit(HWND window, LPARAM param) {
   auto& search = *reinterpret_cast<Search*>(param);
   if (GetWindow(window, GW_OWNER) || !IsWindowVisible(window)) return TRUE;
   if (!k208::SameCaption(k208::WindowCaption(window), k208::text::kTitle)) return TRUE;
-  wchar_t className[64] = L"";
-  GetClassNameW(window, className, 64);
-  if (std::wstring_view(className) == L"#32770") return TRUE;
+  if (k208::IsMessageBox(window)) return TRUE;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
   const std::wstring image = ImageOf(processId);

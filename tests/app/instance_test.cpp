@@ -355,6 +355,32 @@ std::vector<HWND> VisibleWindowsOf(DWORD processId, const wchar_t* className = n
   return search.Found;
 }
 
+// What main() shows when the palette's windows cannot be made: an unowned box with the
+// title, open until the user closes it.
+TEST(TwoProcesses, AnOpenErrorBoxOfAFailedStartDoesNotRefuseTheNextStart) {
+  std::thread failed([] {
+    MessageBoxW(nullptr, L"failed", kTitle.c_str(), MB_ICONERROR | MB_OK);
+  });
+  const ULONGLONG deadline = GetTickCount64() + 30000;
+  std::vector<HWND> boxes;
+  while ((boxes = VisibleWindowsOf(GetCurrentProcessId(), L"#32770")).empty() &&
+         GetTickCount64() < deadline)
+    Sleep(10);
+  ASSERT_FALSE(boxes.empty()) << "no box";
+  const HWND box = boxes.front();
+  ASSERT_EQ(WindowCaption(box), text::kTitle);
+  ASSERT_EQ(GetWindow(box, GW_OWNER), nullptr);
+
+  PaletteCopy copy;
+  HWND palette = nullptr;
+  std::unique_ptr<ChildProcess> started = copy.StartShown(palette);
+  EXPECT_NE(palette, nullptr) << "the box was taken for a running palette";
+  if (palette) PostMessageW(palette, WM_CLOSE, 0, 0);
+  EXPECT_EQ(started->Ended(), std::optional<DWORD>(0));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  failed.join();
+}
+
 // Lines of a k208.ini whose stamp is later than any start: the next tick adopts text.
 std::string FeedbackAdopting(const std::string& text) {
   return ComposeFeedbackFile(CharTypeSizeTable{}, 99999.0, {"", text, "", "0", "0"});

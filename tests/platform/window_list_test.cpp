@@ -63,6 +63,20 @@ TEST_F(WindowListTest, CountsVisibleUnownedWindowsWithTheCaption) {
   EXPECT_EQ(CountCaptionedWindows(title), 2);
 }
 
+// The error box of a start whose windows could not be made: unowned, visible, the title.
+TEST_F(WindowListTest, AMessageBoxWithTheCaptionDoesNotCount) {
+  const std::string title = std::string(text::kTitle) + Tag();
+  HWND box = CreateWindowExW(0, L"#32770", Wide(title).c_str(), WS_POPUP | WS_BORDER, 10, 10,
+                             200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(box, nullptr);
+  ShowWindow(box, SW_SHOWNA);
+  windows_.push_back(box);
+  ASSERT_TRUE(IsWindowVisible(box));
+  EXPECT_EQ(CountCaptionedWindows(title), 0);
+  Create(title);
+  EXPECT_EQ(CountCaptionedWindows(title), 1);
+}
+
 TEST_F(WindowListTest, ACaptionThatDiffersInOneByteDoesNotCount) {
   const std::string rest = test::Sjis("k208：文字の作図") + Tag();
   const std::string title = "[Kelvo] " + rest;
