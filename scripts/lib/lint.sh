@@ -1,7 +1,8 @@
 # clang-tidy over the sources, for scripts/test. Source it after setup.sh.
 #   k208_lint [NATIVE_DIR [WINDOWS_DIR]]  the source files of the native tree's and the
 #       32-bit Windows tree's compile database (build/native and build/windows unless
-#       given; both built before, for their generated headers), with the checks of
+#       given; both configured before, which writes the databases and the generated
+#       headers; no build needed, so it can run beside one), with the checks of
 #       .clang-tidy. Prints each finding once and returns non-zero on any.
 # The Windows tree's files are read by clang as the mingw-w64 target: its compiler's C++
 # and Windows headers, clang's own for the compiler's built-in ones.
