@@ -1,5 +1,6 @@
 #include "vcl/Builder.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -92,6 +93,8 @@ void Builder::BuildRow(Form& form, const layout::ControlSpec& row, Control* memb
       if (items.empty()) return;
       for (std::wstring_view item : items) list.AddItem(Narrow(item));
       list.SetItemIndex(0);
+      // A list of fixed items drops them all: none is out of sight behind a scroll bar.
+      list.SetDroppedItems(std::max(static_cast<int>(items.size()), ComboBoxBase::kDroppedItems));
       return;
     }
     case Kind::Edit:

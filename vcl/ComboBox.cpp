@@ -82,9 +82,9 @@ void ComboBoxBase::ApplyDpi(const Bounds& bounds, int dpi) {
 void ComboBoxBase::FitHeights(const Bounds& bounds) {
   SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, ScaledToDpi(kItemHeight, dpi_));
   // Common controls 6 size the dropped list by this, not by the window height: it shows
-  // kDroppedItems of whatever height the items have (Wine keeps the font's in a list
+  // dropped_ items of whatever height the items have (Wine keeps the font's in a list
   // that is not owner-drawn).
-  SendMessageW(hwnd_, CB_SETMINVISIBLE, kDroppedItems, 0);
+  SendMessageW(hwnd_, CB_SETMINVISIBLE, static_cast<WPARAM>(dropped_), 0);
   // The selection field follows the font; size it so the closed box is bounds.Height.
   // Wine's getter reports two pixels more than its setter takes, so the set value is
   // corrected by what the box then measures rather than computed once. Each setting
@@ -118,6 +118,11 @@ void ComboBoxBase::FitHeights(const Bounds& bounds) {
     set = field;
     SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
   }
+}
+
+void ComboBoxBase::SetDroppedItems(int count) {
+  dropped_ = std::max(count, 1);
+  if (hwnd_) SendMessageW(hwnd_, CB_SETMINVISIBLE, static_cast<WPARAM>(dropped_), 0);
 }
 
 bool ComboBoxBase::Editable() const {

@@ -28,10 +28,13 @@ class ComboBoxBase : public Control {
   void SetItemIndex(int index);
   // The closed height of bounds, the items kItemHeight scaled to dpi.
   void ApplyDpi(const Bounds& bounds, int dpi) override;
+  // How many items the dropped list shows at once (kDroppedItems unless set).
+  void SetDroppedItems(int count);
+  int DroppedItems() const { return dropped_; }
 
  protected:
   // Creates the box with the closed height of bounds and a dropped list of
-  // kDroppedItems items of kItemHeight pixels (at 96 DPI). The window is made at the
+  // DroppedItems() items of kItemHeight pixels (at 96 DPI). The window is made at the
   // closed height: the dropped list's height comes from CB_SETMINVISIBLE alone.
   void CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
   std::wstring ItemWide(int index) const;
@@ -64,6 +67,7 @@ class ComboBoxBase : public Control {
   void FitHeights(const Bounds& closed);
 
   int silent_ = 0;
+  int dropped_ = kDroppedItems;
   // The items as the list holds them, kept beside it: looked up and searched in memory,
   // since reading one back costs two messages, and the list's own prefix search ignores
   // letter case only in ASCII under Wine and also takes "[x…" for "x". One buffer, each

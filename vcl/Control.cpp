@@ -17,7 +17,6 @@ namespace k208::vcl {
 namespace {
 
 constexpr wchar_t kSelfProp[] = L"k208.vcl.Control";
-constexpr int kDesignFontHeight = 13;  // pixels at 96 DPI
 int nextId = 1000;  // clear of IDOK and IDCANCEL
 
 // The window of ours an error box belongs to: the active one, else the first shown and
@@ -71,45 +70,6 @@ wchar_t MnemonicOf(std::wstring_view caption) {
 
 wchar_t MnemonicKey(WPARAM character) {
   return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(character)));
-}
-
-HFONT WindowFont(int dpi) {
-  // Rarely more than two DPIs in a run: the screen's and one other monitor's.
-  static std::vector<std::pair<int, HFONT>> fonts;
-  for (const auto& [made, font] : fonts)
-    if (made == dpi) return font;
-  const auto fontOf = [](int height) {
-    return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       FIXED_PITCH | FF_MODERN, L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF");
-  };
-  HFONT font = nullptr;
-  if (dpi == kDesignDpi) {
-    font = fontOf(kDesignFontHeight);
-  } else {
-    // The layouts give a full-width character a cell of 13 × 13 pixels at 96 DPI. A font
-    // that stands in for ＭＳ ゴシック may take more at some heights (IPAGothic rounds its
-    // widths up to even pixels and adds a leading), so the height is the largest whose
-    // character keeps within the cell scaled, and every text within its scaled control.
-    const int cellHeight = ScaledToDpi(kDesignFontHeight, dpi);
-    HDC screen = GetDC(nullptr);
-    for (int height = std::max(kDesignFontHeight * dpi / kDesignDpi, 1); height > 0; --height) {
-      font = fontOf(height);
-      HGDIOBJ old = SelectObject(screen, font);
-      SIZE size{};
-      TEXTMETRICW metrics{};
-      const bool measured = GetTextExtentPoint32W(screen, L"\x5B57", 1, &size) &&
-                            GetTextMetricsW(screen, &metrics);
-      SelectObject(screen, old);
-      if (!measured || height == 1 ||
-          (size.cx * kDesignDpi <= kDesignFontHeight * dpi && metrics.tmHeight <= cellHeight))
-        break;
-      DeleteObject(font);
-    }
-    ReleaseDC(nullptr, screen);
-  }
-  fonts.emplace_back(dpi, font);
-  return font;
 }
 
 RedrawPause::RedrawPause(HWND hwnd) : hwnd_(hwnd) { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }

@@ -44,9 +44,10 @@ wchar_t MnemonicKey(WPARAM character);
 // A window's whole text.
 std::wstring WindowTextOf(HWND hwnd);
 
-// "ＭＳ ゴシック", Shift-JIS: the font of both windows, 13 pixels at 96 DPI; at another
-// DPI the largest whose full-width character is at most 13 pixels scaled to it, so that
-// every text keeps within its scaled control. Made once per DPI.
+// "ＭＳ ゴシック", Shift-JIS: the font of both windows, at every DPI the largest whose
+// full-width character fits the layouts' 13-pixel cell scaled to it and whose glyphs all
+// draw inside that cell (13 pixels at 96 DPI for ＭＳ ゴシック itself), so that every
+// text shows whole within its scaled control. Made once per DPI (vcl/WindowFont.cpp).
 HFONT WindowFont(int dpi = kDesignDpi);
 
 // While one is alive the window does not repaint; it is redrawn once at the end. Big

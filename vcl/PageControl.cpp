@@ -7,6 +7,13 @@
 namespace k208::vcl {
 namespace {
 
+// Room beside each tab's caption: the control's default (6 at 96 DPI) where the strip
+// has it, less where it has not, so that all tabs show at once and none hides behind
+// scroll arrows (the settings dialog's six do not fit with the default). The room above
+// and below stays the control's default, so the tab row and the pages keep their height.
+constexpr int kTabPaddingX = 6;
+constexpr int kTabPaddingY = 3;
+
 // Key messages pass the hook before the dialog manager sees them, so the tab mnemonics
 // and Ctrl+Tab work whichever control has the focus.
 HHOOK keyHook = nullptr;
@@ -57,7 +64,9 @@ void PageControl::AddPage(TabSheet& page, std::wstring_view caption) {
   item.mask = TCIF_TEXT;
   item.pszText = text.data();
   int index = static_cast<int>(pages_.size());
+  SetTabPadding(0);  // the new tab comes in with no room to spare
   SendMessageW(hwnd_, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+  FitTabs();
   page.CreatePage(*this, caption, pages_.empty() ? hwnd_ : pages_.back()->Handle());
   pages_.push_back(&page);
   mnemonics_.push_back(MnemonicOf(caption));
@@ -67,8 +76,34 @@ void PageControl::AddPage(TabSheet& page, std::wstring_view caption) {
 }
 
 void PageControl::ApplyDpi(const Bounds& bounds, int dpi) {
+  // Never a moment when the tabs overflow, or the control would make its scroll arrows
+  // (and Wine keeps them, hidden): no room beside the captions, and a strip that grows
+  // before its font does.
+  SetTabPadding(0);
+  if (bounds.Width > GetBounds().Width) SetBounds(bounds);
   Control::ApplyDpi(bounds, dpi);
+  FitTabs();
   LayOutPages();
+}
+
+void PageControl::SetTabPadding(int horizontal) {
+  SendMessageW(hwnd_, TCM_SETPADDING, 0, MAKELPARAM(horizontal, kTabPaddingY));
+  // The control takes it when it lays its tabs out next: at a new font.
+  SendMessageW(hwnd_, WM_SETFONT, SendMessageW(hwnd_, WM_GETFONT, 0, 0), TRUE);
+}
+
+void PageControl::FitTabs() {
+  // Each tab grows by twice the room beside its caption; the strip keeps at its right
+  // end the margin it has at its left.
+  const int count = static_cast<int>(SendMessageW(hwnd_, TCM_GETITEMCOUNT, 0, 0));
+  RECT first{}, last{}, strip{};
+  if (count <= 0 || !SendMessageW(hwnd_, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) ||
+      !SendMessageW(hwnd_, TCM_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)))
+    return;
+  GetClientRect(hwnd_, &strip);
+  const int spare = strip.right - first.left - last.right;
+  const int room = std::clamp(spare / (2 * count), 0, ScaledToDpi(kTabPaddingX, dpi_));
+  if (room > 0) SetTabPadding(room);
 }
 
 void PageControl::LayOutPages() {

@@ -48,6 +48,10 @@ class PageControl : public Control {
   bool OpenByCtrlTab(const MSG& msg);
   bool InSameWindow(const MSG& msg) const;
   void ShowActivePage();
+  // The room beside each tab's caption (pixels), the tabs laid out anew with it.
+  void SetTabPadding(int horizontal);
+  // As much room beside the captions as lets every tab show at once, up to the default.
+  void FitTabs();
   // Every page over the display area, at the control's DPI.
   void LayOutPages();
   // The tab control leaves the pages' area to them, for painting and for the mouse.

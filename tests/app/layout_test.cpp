@@ -3,14 +3,17 @@
 // the window is a row's.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Unit1z.h"
@@ -158,10 +161,44 @@ TEST(Layout, TheDialogIsMadeAsItsTableSays) {
     EXPECT_EQ(dialog.FindComponent(row.Name)->Name, row.Name);
 }
 
+// The rows a text leaves ink on, drawn in font at the top of a white picture as a label
+// draws it: {first, one past the last}; {0, 0} for none.
+std::pair<int, int> InkRows(HFONT font, const std::wstring& text) {
+  constexpr int kWidth = 1024, kHeight = 96;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  uint32_t* bits = nullptr;
+  HBITMAP bitmap =
+      CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  RECT all{0, 0, kWidth, kHeight};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+  GdiFlush();
+  std::pair<int, int> rows{0, 0};
+  bool any = false;
+  for (int y = 0; y < kHeight; ++y) {
+    const uint32_t* row = bits + static_cast<ptrdiff_t>(y) * kWidth;
+    if (!std::any_of(row, row + kWidth, [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }))
+      continue;
+    if (!any) rows.first = y;
+    any = true;
+    rows.second = y + 1;
+  }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return rows;
+}
+
 // Every window inside root, hidden pages too: its rectangle inside its parent's client
-// area. Away from 96 DPI also every static text within its control, in its own font:
-// at 96 the design's font stays as it was, though Wine's stand-in for ＭＳ ゴシック
-// draws "文字種：" 56 pixels wide in a label of 52.
+// area. Every static text within its control in its own font, at every DPI: as wide as
+// it measures (GetTextExtentPoint32), and every row it draws on inside the control.
 void ExpectEverythingShowsWhole(HWND root, int dpi) {
   struct Seen {
     HWND Root;
@@ -188,7 +225,7 @@ void ExpectEverythingShowsWhole(HWND root, int dpi) {
         EXPECT_GE(inner.top, outer.top);
         EXPECT_LE(inner.right, outer.right);
         EXPECT_LE(inner.bottom, outer.bottom);
-        if (_wcsicmp(ClassOf(child).c_str(), L"Static") != 0 || seen.Dpi == 96) return TRUE;
+        if (_wcsicmp(ClassOf(child).c_str(), L"Static") != 0) return TRUE;
         const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
         EXPECT_EQ(font, vcl::WindowFont(seen.Dpi));
         HDC dc = GetDC(child);
@@ -200,10 +237,89 @@ void ExpectEverythingShowsWhole(HWND root, int dpi) {
         RECT client{};
         GetClientRect(child, &client);
         EXPECT_LE(size.cx, client.right);
-        EXPECT_LE(size.cy, client.bottom);
+        const auto [first, end] = InkRows(font, text);
+        EXPECT_GE(first, 0);
+        EXPECT_LE(end, client.bottom);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&seen));
+}
+
+// The six tabs of the dialog all in sight at once: no scroll arrows, one row, each tab
+// inside the strip and wide enough for its caption as drawn (the "&" not drawn), in the
+// tab control's font; the pages' area that of a tab control with the control's own
+// padding, so the narrower tabs leave the pages as they were.
+void ExpectEveryTabShowsWhole(const vcl::PageControl& tabs) {
+  const HWND control = tabs.Handle();
+  EXPECT_EQ(FindWindowExW(control, nullptr, L"msctls_updown32", nullptr), nullptr);
+  EXPECT_EQ(SendMessageW(control, TCM_GETROWCOUNT, 0, 0), 1);
+  RECT strip{};
+  GetClientRect(control, &strip);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  EXPECT_EQ(font, vcl::WindowFont(tabs.Dpi()));
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, font);
+  ASSERT_EQ(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0), tabs.PageCount());
+  for (int i = 0; i < tabs.PageCount(); ++i) {
+    const std::wstring caption = TextOf(tabs.Page(i).Handle());
+    SCOPED_TRACE(Narrow(caption));
+    RECT tab{};
+    ASSERT_TRUE(SendMessageW(control, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tab)));
+    EXPECT_GE(tab.left, strip.left);
+    EXPECT_LE(tab.right, strip.right);
+    std::wstring drawn;
+    for (size_t c = 0; c < caption.size(); ++c) {
+      if (caption[c] == L'&' && c + 1 < caption.size()) ++c;
+      drawn += caption[c];
+    }
+    SIZE size{};
+    GetTextExtentPoint32W(dc, drawn.c_str(), static_cast<int>(drawn.size()), &size);
+    EXPECT_GE(tab.right - tab.left, size.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+
+  // A tab control as the system makes it, same size and font, one tab.
+  HWND plain = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD, 0, 0, strip.right, strip.bottom,
+                               GetParent(control), nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(plain, nullptr);
+  SendMessageW(plain, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  std::wstring first = TextOf(tabs.Page(0).Handle());
+  item.pszText = first.data();
+  SendMessageW(plain, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  RECT expected = strip, made = strip;
+  SendMessageW(plain, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&expected));
+  SendMessageW(control, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&made));
+  DestroyWindow(plain);
+  EXPECT_EQ(made.top, expected.top);
+  EXPECT_EQ(made.bottom, expected.bottom);
+  EXPECT_EQ(made.left, expected.left);
+  EXPECT_EQ(made.right, expected.right);
+}
+
+// The window font at each DPI the windows meet: its full-width character within the
+// layouts' 13-pixel cell scaled, and every glyph drawn, inside the cell's height: the
+// low underscore too, which Wine's stand-in for ＭＳ ゴシック leaves out at some heights.
+TEST(Layout, TheWindowFontDrawsEveryGlyphWithinTheCell) {
+  HDC screen = GetDC(nullptr);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const HFONT font = vcl::WindowFont(dpi);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE full{};
+    GetTextExtentPoint32W(screen, L"\x5B57", 1, &full);
+    SelectObject(screen, old);
+    EXPECT_LE(full.cx * 96, 13 * dpi);
+    const auto underscore = InkRows(font, L"Jw_cad");
+    const auto withoutIt = InkRows(font, L"Jwcad");
+    EXPECT_GT(underscore.second, withoutIt.second);  // the underscore below the letters
+    const auto all = InkRows(font, L"Jw_cad\x5B57\x300C@\x300D\x301Cg(y)");
+    EXPECT_GE(all.first, 0);
+    EXPECT_LE(all.second, ScaledToDpi(13, dpi));
+  }
+  ReleaseDC(nullptr, screen);
 }
 
 // WM_DPICHANGED as the system sends it when the window has moved onto a monitor of dpi:
@@ -232,6 +348,7 @@ TEST(Layout, BothWindowsShowWholeAtTheScreensDpi) {
   dialog.Create(palette.Handle());
   EXPECT_EQ(dialog.Dpi(), palette.Dpi());
   ExpectEverythingShowsWhole(dialog.Handle(), dialog.Dpi());
+  ExpectEveryTabShowsWhole(dialog.PageControl1);
 }
 
 // Moved to monitors of other DPIs and back: laid out anew at each, in the rectangle the
@@ -281,6 +398,7 @@ TEST(Layout, BothWindowsFollowTheirScreensDpiAndComeBackAsMade) {
     EXPECT_EQ(dialog.ClientHeight(), ScaledToDpi(layout::dialog::kForm.ClientHeight, dpi));
     ExpectMadeAsTheTableSays(dialog, layout::dialog::kControls);
     ExpectEverythingShowsWhole(dialog.Handle(), dpi);
+    ExpectEveryTabShowsWhole(dialog.PageControl1);
   }
   EXPECT_EQ(palette.ClientWidth(), startWidth);
   EXPECT_EQ(palette.ClientHeight(), startHeight);
@@ -288,9 +406,10 @@ TEST(Layout, BothWindowsFollowTheirScreensDpiAndComeBackAsMade) {
             startFont);
 }
 
-// Every box of the palette drops a list of eight items at once, whatever height the
-// items have, and closes at its row's height again.
-TEST(Layout, EveryComboBoxDropsEightItems) {
+// Every editable box of the palette drops a list of eight items at once, whatever height
+// the items have, and closes at its row's height again; the base-point list drops all its
+// nine positions, none behind a scroll bar.
+TEST(Layout, EveryComboBoxDropsEightItemsAndTheBasePointsAllNine) {
   SettingsStore store;
   PaletteEnvironment env;
   env.Store = &store;
@@ -301,8 +420,9 @@ TEST(Layout, EveryComboBoxDropsEightItems) {
            &palette.ComboBox1, &palette.ComboBox2, &palette.ComboBox3, &palette.ComboBox4,
            &palette.ComboBox5, &palette.ComboBox6}) {
     SCOPED_TRACE(box->Name);
+    const bool basePoints = box == &palette.ComboBox5;
     const vcl::Bounds closed = box->GetBounds();
-    box->SetItems(items);
+    if (!basePoints) box->SetItems(items);
     SendMessageW(box->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
@@ -312,7 +432,11 @@ TEST(Layout, EveryComboBoxDropsEightItems) {
     GetClientRect(info.hwndList, &client);
     EXPECT_TRUE(IsWindowVisible(info.hwndList));
     const LRESULT item = SendMessageW(box->Handle(), CB_GETITEMHEIGHT, 0, 0);
-    EXPECT_EQ(client.bottom / item, vcl::ComboBoxBase::kDroppedItems);
+    EXPECT_EQ(client.bottom / item, basePoints ? 9 : vcl::ComboBoxBase::kDroppedItems);
+    if (basePoints) {
+      EXPECT_EQ(SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), 9);
+      EXPECT_FALSE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL);
+    }
     SendMessageW(box->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(box->GetBounds(), closed);
   }

@@ -7,7 +7,8 @@
 #   2. the real k208z.exe: the palette's client area is 1506 × 65, each panel scaled on
 #      its own as MulDiv rounds (626 + 626 + 254 wide, 65 high), every control inside its
 #      panel; the settings dialog's client area is 507 × 425 and every control of every
-#      page inside its page, every page inside the tab control.
+#      page inside its page, every page inside the tab control, its six tabs in sight at
+#      once (no scroll arrows, each inside the strip).
 #
 #   dpi_e2e.sh WINE_RUN K208Z_EXE PROBE_EXE APP_TESTS_EXE
 set -euo pipefail
@@ -96,4 +97,6 @@ done < <(probe tree "$dialog" | awk '/ class=K208Window / && / text=[^ ]*\(&[0-5
   awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
          print v["left"], v["top"], v["width"], v["height"] }')
 [ "$pages" -eq 6 ] || fail "the dialog shows $pages pages, not 6"
+cut=$(tabs_whole "$dialog")
+[ -z "$cut" ] || fail "the dialog's tabs at 144 DPI: $cut"
 echo "the dialog at 144 DPI: $size, its six pages whole"

@@ -492,3 +492,22 @@ click_hwnd() {
   xdotool mousemove $(($(field left <<<"$r") + ${2:-8})) \
     $(($(field top <<<"$r") + ${3:-$(($(field height <<<"$r") / 2))})) click 1
 }
+
+# tabs_whole DIALOG: the settings dialog's six tabs all in sight in one row, no scroll
+# arrows made beside them, each tab inside the strip (TCM_GETITEMRECT); prints what is
+# not so. Whether each caption fits its tab is measured in-process (tests/app), in the
+# palette's own font.
+tabs_whole() {
+  local tabs
+  tabs=$(probe tree "$1" | awk '/ class=SysTabControl32 /' | field hwnd | head -n 1)
+  [ -n "$tabs" ] || { echo "no tab control in $1"; return 0; }
+  probe tree "$tabs" | awk '/ class=msctls_updown32 / { print "scroll arrows beside the tabs: " $0 }'
+  probe tabs "$tabs" | awk '
+    NR == 1 { for (i = 1; i <= NF; i++) { split($i, kv, "="); s[kv[1]] = kv[2] }
+              if (s["rows"] != 1) print "the tabs take " s["rows"] " rows"; next }
+    { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      n++
+      if (v["left"] < 0 || v["left"] + v["width"] > s["stripwidth"] || v["width"] <= 0)
+        print "a tab outside the strip of " s["stripwidth"] ": " $0 }
+    END { if (n != 6) print n " tabs, not 6" }'
+}

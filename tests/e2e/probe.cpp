@@ -26,6 +26,14 @@
 //   k208_probe cover MS [LEFT TOP WIDTH HEIGHT]
 //       shows and activates a window of its own (there, on the screen) for MS
 //       milliseconds, then ends
+//   k208_probe list HWND
+//       a list box (a combo box's dropped list too): count, itemheight, clientheight,
+//       shown (whole items in the client area), top (first shown item), vscroll (1
+//       when its scroll bar is on)
+//   k208_probe tabs HWND
+//       a tab control: stripwidth (its client width), rows, then a line per tab: its
+//       rectangle (TCM_GETITEMRECT) and its caption (the font is the other process's:
+//       captions are measured in-process, by the layout tests)
 //   k208_probe serve
 //       runs the commands above but cover, one a line from stdin, until stdin ends; the
 //       arguments separated by single blanks, a blank, line break or "\" within one
@@ -40,6 +48,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -278,6 +287,84 @@ int Cover(DWORD milliseconds, const RECT& r) {
   return 0;
 }
 
+int List(HWND hwnd) {
+  const LRESULT count = SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
+  const LRESULT item = SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0);
+  if (count < 0 || item <= 0) return 1;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const bool vscroll = (GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  Put(L"count=" + std::to_wstring(count) + L" itemheight=" + std::to_wstring(item) +
+      L" clientheight=" + std::to_wstring(client.bottom) + L" shown=" +
+      std::to_wstring(client.bottom / item) + L" top=" +
+      std::to_wstring(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0)) + L" vscroll=" +
+      (vscroll ? L"1" : L"0") + L"\n");
+  return 0;
+}
+
+// Memory in another process, for messages whose pointers the system does not carry
+// across (TCM_GETITEMRECT, TCM_GETITEMW): the window's own process answers into it.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HWND hwnd, size_t bytes) : bytes_(bytes) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_)
+      at_ = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBuffer() {
+    if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+  bool Usable() const { return at_ != nullptr; }
+  char* At() const { return static_cast<char*>(at_); }
+  bool Write(size_t offset, const void* data, size_t size) const {
+    return offset + size <= bytes_ && WriteProcessMemory(process_, At() + offset, data, size, nullptr);
+  }
+  bool Read(size_t offset, void* data, size_t size) const {
+    return offset + size <= bytes_ && ReadProcessMemory(process_, At() + offset, data, size, nullptr);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* at_ = nullptr;
+  size_t bytes_;
+};
+
+int Tabs(HWND hwnd) {
+  const LRESULT count = SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0);
+  if (count < 0) return 1;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  Put(L"stripwidth=" + std::to_wstring(client.right) + L" rows=" +
+      std::to_wstring(SendMessageW(hwnd, TCM_GETROWCOUNT, 0, 0)) + L"\n");
+  constexpr size_t kTextChars = 128;
+  const size_t itemAt = sizeof(RECT), textAt = itemAt + sizeof(TCITEMW);
+  RemoteBuffer remote(hwnd, textAt + kTextChars * sizeof(wchar_t));
+  if (!remote.Usable()) return 1;
+  for (LRESULT i = 0; i < count; ++i) {
+    RECT r{};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = reinterpret_cast<wchar_t*>(remote.At() + textAt);
+    item.cchTextMax = kTextChars;
+    wchar_t text[kTextChars] = {};
+    if (!remote.Write(itemAt, &item, sizeof item) ||
+        !SendMessageW(hwnd, TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                      reinterpret_cast<LPARAM>(remote.At())) ||
+        !SendMessageW(hwnd, TCM_GETITEMW, static_cast<WPARAM>(i),
+                      reinterpret_cast<LPARAM>(remote.At() + itemAt)) ||
+        !remote.Read(0, &r, sizeof r) || !remote.Read(textAt, text, sizeof text))
+      return 1;
+    text[kTextChars - 1] = L'\0';
+    Put(RectFields(L"", r) + L" text=" + Escaped(text) + L"\n");
+  }
+  return 0;
+}
+
 // One command, args[0] its name; the status it ends with.
 int Run(const std::vector<std::wstring>& args) {
   const size_t argc = args.size();
@@ -309,8 +396,9 @@ int Run(const std::vector<std::wstring>& args) {
     return Cover(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)), r);
   }
   if (argc != 2) return 2;
-  static constexpr std::wstring_view kOnWindow[] = {L"tree", L"rect",     L"focus",
-                                                    L"items", L"memo", L"titlebar"};
+  static constexpr std::wstring_view kOnWindow[] = {L"tree",  L"rect", L"focus", L"items",
+                                                    L"memo",  L"titlebar", L"list",
+                                                    L"tabs"};
   if (std::find(std::begin(kOnWindow), std::end(kOnWindow), command) == std::end(kOnWindow))
     return 2;
   HWND hwnd = ParseHwnd(args[1].c_str());
@@ -336,6 +424,8 @@ int Run(const std::vector<std::wstring>& args) {
     Put(L"focus=" + HexOf(focus) + L" active=" + HexOf(active) + L"\n");
     return 0;
   }
+  if (command == L"list") return List(hwnd);
+  if (command == L"tabs") return Tabs(hwnd);
   if (command == L"items") return Items(hwnd);
   if (command == L"memo") return Memo(hwnd);
   return TitleBar(hwnd);
