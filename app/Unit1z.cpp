@@ -108,6 +108,11 @@ PaletteEnvironment WithSystemFunctions(PaletteEnvironment env) {
     env.CountWindows = [](std::string_view caption, std::span<const HWND> leaveOut) {
       return CountCaptionedWindows(caption, leaveOut);
     };
+    if (!env.BringBackRunning)
+      env.BringBackRunning = [](std::string_view caption, std::span<const HWND> leaveOut) {
+        const std::vector<HWND> running = CaptionedWindows(caption, leaveOut);
+        if (!running.empty()) BringToFront(running.front());
+      };
     if (!env.LockStart)
       env.LockStart = [] { return std::shared_ptr<void>(std::make_shared<StartLock>()); };
   }
@@ -191,7 +196,9 @@ void TForm1::FormShow() {
   if (env_.LockStart) startLock_ = env_.LockStart();
   CountTwinWindows();
   if (TwinCount >= 2) {
-    // Another instance runs: close before any file is touched.
+    // Another instance runs: the user wants it back, minimised or behind other windows as
+    // it may be. This one closes before any file is touched.
+    if (env_.BringBackRunning) env_.BringBackRunning(Text(), OwnWindows());
     startLock_.reset();
     Close();
     return;
@@ -217,12 +224,16 @@ void TForm1::FormShow() {
   Timer1.SetEnabled(true);
 }
 
+std::vector<HWND> TForm1::OwnWindows() const {
+  std::vector<HWND> own{Handle()};
+  if (dialog_) own.push_back(dialog_->Handle());
+  return own;
+}
+
 void TForm1::CountTwinWindows() {
   // This instance counts itself once; its own windows are left out so that neither the
   // palette nor the dialog adds to that.
-  std::vector<HWND> own{Handle()};
-  if (dialog_) own.push_back(dialog_->Handle());
-  TwinCount = 1 + env_.CountWindows(Text(), own);
+  TwinCount = 1 + env_.CountWindows(Text(), OwnWindows());
 }
 
 void TForm1::ApplyPositions(const ReadPositions& read) {

@@ -41,6 +41,11 @@ struct PaletteEnvironment {
   // Visible, unowned top-level windows carrying caption, those in leaveOut not counted;
   // unset: the system's window list.
   std::function<int(std::string_view caption, std::span<const HWND> leaveOut)> CountWindows;
+  // What a start that finds an instance running does before it closes: brings that
+  // instance's window back to the user. Unset with the system's window list: the first
+  // such window, restored and put in front; unset beside a count of the caller's own:
+  // nothing.
+  std::function<void(std::string_view caption, std::span<const HWND> leaveOut)> BringBackRunning;
   // Taken before the count and let go (the token dropped) once the palette is visible or
   // has decided to close, so that two starts cannot both count before either is seen.
   // Unset with the system's window list: the StartLock that every copy of the program

@@ -10,10 +10,10 @@ namespace {
 struct Search {
   std::string_view caption;
   std::span<const HWND> leaveOut;
-  int count = 0;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK CountOne(HWND window, LPARAM param) {
+BOOL CALLBACK AddOne(HWND window, LPARAM param) {
   Search& search = *reinterpret_cast<Search*>(param);
   if (GetWindow(window, GW_OWNER) != nullptr) return TRUE;
   if (!IsWindowVisible(window)) return TRUE;
@@ -24,7 +24,7 @@ BOOL CALLBACK CountOne(HWND window, LPARAM param) {
   // A message box with the title is no palette: the one of a start whose windows could
   // not be made stays open, unowned, and would refuse every later start.
   if (IsMessageBox(window)) return TRUE;
-  ++search.count;
+  search.found.push_back(window);
   return TRUE;  // always visit every window
 }
 
@@ -49,10 +49,21 @@ std::string WindowCaption(HWND window) {
   return Narrow(text);
 }
 
+std::vector<HWND> CaptionedWindows(std::string_view caption, std::span<const HWND> leaveOut) {
+  Search search{caption, leaveOut, {}};
+  EnumWindows(AddOne, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 int CountCaptionedWindows(std::string_view caption, std::span<const HWND> leaveOut) {
-  Search search{caption, leaveOut};
-  EnumWindows(CountOne, reinterpret_cast<LPARAM>(&search));
-  return search.count;
+  return static_cast<int>(CaptionedWindows(caption, leaveOut).size());
+}
+
+void BringToFront(HWND window) {
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  // A starting program may take the foreground: the user has just started it.
+  SetForegroundWindow(window);
+  BringWindowToTop(window);
 }
 
 }  // namespace k208

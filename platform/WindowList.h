@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace k208 {
 
@@ -27,5 +28,12 @@ bool IsMessageBox(HWND window);
 // (SameCaption) and are no message box, leaving out the windows in leaveOut: an instance
 // leaves out its own windows and counts itself once.
 int CountCaptionedWindows(std::string_view caption, std::span<const HWND> leaveOut = {});
+
+// Those windows themselves, from the top of the z order down.
+std::vector<HWND> CaptionedWindows(std::string_view caption, std::span<const HWND> leaveOut = {});
+
+// Shows the window again where the user last had it, restored if it was minimised, and
+// in front of the others with the keyboard (SetForegroundWindow).
+void BringToFront(HWND window);
 
 }  // namespace k208

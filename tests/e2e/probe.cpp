@@ -34,6 +34,9 @@
 //       a tab control: stripwidth (its client width), rows, then a line per tab: its
 //       rectangle (TCM_GETITEMRECT) and its caption (the font is the other process's:
 //       captions are measured in-process, by the layout tests)
+//   k208_probe state HWND
+//       iconic, visible, foreground (GetForegroundWindow) and above (the visible top-level
+//       windows higher in the z order that overlap it), pid
 //   k208_probe serve
 //       runs the commands above but cover, one a line from stdin, until stdin ends; the
 //       arguments separated by single blanks, a blank, line break or "\" within one
@@ -365,6 +368,22 @@ int Tabs(HWND hwnd) {
   return 0;
 }
 
+int State(HWND hwnd) {
+  RECT self{};
+  GetWindowRect(hwnd, &self);
+  int above = 0;
+  for (HWND w = GetWindow(hwnd, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+    RECT r{}, both{};
+    if (IsWindowVisible(w) && GetWindowRect(w, &r) && IntersectRect(&both, &r, &self)) ++above;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  Put(L"iconic=" + std::wstring(IsIconic(hwnd) ? L"1" : L"0") + L" visible=" +
+      (IsWindowVisible(hwnd) ? L"1" : L"0") + L" foreground=" + HexOf(GetForegroundWindow()) +
+      L" above=" + std::to_wstring(above) + L" pid=" + std::to_wstring(pid) + L"\n");
+  return 0;
+}
+
 // One command, args[0] its name; the status it ends with.
 int Run(const std::vector<std::wstring>& args) {
   const size_t argc = args.size();
@@ -398,7 +417,7 @@ int Run(const std::vector<std::wstring>& args) {
   if (argc != 2) return 2;
   static constexpr std::wstring_view kOnWindow[] = {L"tree",  L"rect", L"focus", L"items",
                                                     L"memo",  L"titlebar", L"list",
-                                                    L"tabs"};
+                                                    L"tabs",  L"state"};
   if (std::find(std::begin(kOnWindow), std::end(kOnWindow), command) == std::end(kOnWindow))
     return 2;
   HWND hwnd = ParseHwnd(args[1].c_str());
@@ -426,6 +445,7 @@ int Run(const std::vector<std::wstring>& args) {
   }
   if (command == L"list") return List(hwnd);
   if (command == L"tabs") return Tabs(hwnd);
+  if (command == L"state") return State(hwnd);
   if (command == L"items") return Items(hwnd);
   if (command == L"memo") return Memo(hwnd);
   return TitleBar(hwnd);
