@@ -400,6 +400,9 @@ expect_closed "Esc"
 echo "the open-file dialog: folder, name, filter, no read-only box, sizing, must-exist"
 fi
 
+# The palette's keyboard again: a window manager gives it back to whichever window it
+# chooses once the dialog and the other window are gone.
+x_focus "$palette"
 keys alt+x
 wait_for 10000 e2e_palette_ended || fail "Alt+X did not close the palette"
 wait "$palette_pid" || fail "the palette ended with status $?"
