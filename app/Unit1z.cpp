@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog/Unit3z.h"
+#include "k208_version.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/DebugOutput.h"
@@ -166,6 +167,7 @@ TForm1::TForm1(PaletteEnvironment env)
   for (vcl::ComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox6})
     box->SetMaxLength(kMaxTypedCharacters);
 
+  AddSystemMenuItem(text::kVersionInfoItem, [this] { ShowVersion(); });
   OnShow = [this] { FormShow(); };
   OnShown = [this] { startLock_.reset(); };
   OnClose = [this] { FormClose(); };
@@ -234,6 +236,12 @@ void TForm1::CountTwinWindows() {
   // This instance counts itself once; its own windows are left out so that neither the
   // palette nor the dialog adds to that.
   TwinCount = 1 + env_.CountWindows(Text(), OwnWindows());
+}
+
+void TForm1::ShowVersion() {
+  const std::string about = std::string(text::kTitle) + "\r\n" + std::string(text::kVersion) +
+                            K208_VERSION_TEXT + "\r\n" + K208_COPYRIGHT;
+  ShowInformationBox(about, text::kVersionInfo, Handle());
 }
 
 void TForm1::ApplyPositions(const ReadPositions& read) {

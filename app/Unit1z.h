@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/FeedbackFile.h"
 #include "settings/FileAccess.h"
@@ -120,6 +121,8 @@ class TForm1 : public vcl::Form {
   void FormShow();
   void FormClose();
   void CountTwinWindows();
+  // バージョン情報 of the system menu: name, version and copyright in a box over the palette.
+  void ShowVersion();
   std::filesystem::path PresetFilePath() const;
 
   // The window.

@@ -29,6 +29,11 @@ void ShowErrorBox(const std::wstring& text, HWND owner) {
 
 bool ErrorBoxOpen() { return openBoxes > 0; }
 
+void ShowInformationBox(std::string_view cp932Text, std::string_view cp932Caption, HWND owner) {
+  MessageBoxW(owner, Wide(cp932Text).c_str(), Wide(cp932Caption).c_str(),
+              MB_ICONINFORMATION | MB_OK);
+}
+
 void ShowErrorBox(std::string_view cp932Text, HWND owner) { ShowErrorBox(Wide(cp932Text), owner); }
 
 }  // namespace k208

@@ -18,6 +18,10 @@ std::string_view ErrorText(const std::exception& error);
 void ShowErrorBox(const std::wstring& text, HWND owner = nullptr);
 void ShowErrorBox(std::string_view cp932Text, HWND owner = nullptr);
 
+// MessageBoxW with MB_ICONINFORMATION | MB_OK over owner (owned, so a starting instance
+// never takes it for a running one). Returns when the user has closed it.
+void ShowInformationBox(std::string_view cp932Text, std::string_view cp932Caption, HWND owner);
+
 // An error box of this thread is open: the message loop inside it still dispatches, and
 // nothing that runs on a timer may run beside the handler whose error it shows.
 bool ErrorBoxOpen();

@@ -13,6 +13,12 @@ inline constexpr std::string_view kSettingsHeader =
 // Caption of both windows and the identity of a running instance.
 inline constexpr std::string_view kTitle =
     "[Kelvo] k208\x81\x46\x95\xb6\x8e\x9a\x82\xcc\x8d\xec\x90\x7d";  // [Kelvo] k208：文字の作図
+// The palette's system menu item, the box it opens and the box's version line.
+inline constexpr std::string_view kVersionInfoItem =
+    "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1(&V)";  // バージョン情報(&V)
+inline constexpr std::string_view kVersionInfo =
+    "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x8f\xee\x95\xf1";  // バージョン情報
+inline constexpr std::string_view kVersion = "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93 ";  // 「バージョン 」
 inline constexpr std::string_view kDefaultFont =
     "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 inline constexpr std::string_view kItalic = "\x8e\xce";          // 斜

@@ -1,5 +1,6 @@
 #include "vcl/Form.h"
 
+#include "platform/Cp932.h"
 #include "platform/ErrorBox.h"
 #include "platform/Screens.h"
 #include "vcl/Timer.h"
@@ -181,6 +182,16 @@ void Form::RunCloseStep() {
   Raise(OnClose);
 }
 
+void Form::AddSystemMenuItem(std::string_view cp932Caption, Event onChoose) {
+  // The system's own commands are 0xF000 and above; the low four bits are its own too.
+  const UINT id = 0x100 + 0x10 * static_cast<UINT>(systemMenuItems_.size());
+  HMENU menu = GetSystemMenu(hwnd_, FALSE);
+  if (!menu) return;
+  if (systemMenuItems_.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, id, Wide(cp932Caption).c_str());
+  systemMenuItems_.emplace_back(id, std::move(onChoose));
+}
+
 LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
   if (dialogManager_.HandleMessage(msg, wParam, lParam, handled)) return handled;
@@ -215,6 +226,13 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOVE:
       Raise(OnMoved);
+      break;
+    case WM_SYSCOMMAND:
+      for (const auto& [id, onChoose] : systemMenuItems_) {
+        if ((wParam & 0xFFF0) != id) continue;
+        Raise(onChoose);
+        return 0;
+      }
       break;
     case WM_QUERYENDSESSION:
       return TRUE;

@@ -4,6 +4,9 @@
 // the dialog manager's keyboard and focus behaviour (vcl/DialogManager.h).
 #include <functional>
 #include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vcl/DialogManager.h"
 #include "vcl/Window.h"
@@ -71,6 +74,10 @@ class Form : public Window {
   // A main form ends the message loop when it closes.
   bool IsMainForm = false;
 
+  // An item at the end of the window's system menu, below a line; onChoose runs when the
+  // user chooses it. The caption is code page 932 and may carry an "&" mnemonic.
+  void AddSystemMenuItem(std::string_view cp932Caption, Event onChoose);
+
   void AddTimer(Timer& timer);
   void RemoveTimer(Timer& timer);
 
@@ -88,6 +95,7 @@ class Form : public Window {
   bool modal_ = false;
   bool shownOnce_ = false;
   std::map<UINT_PTR, Timer*> timers_;
+  std::vector<std::pair<UINT, Event>> systemMenuItems_;  // command id, what it runs
   DialogManager dialogManager_{*this};
 };
 

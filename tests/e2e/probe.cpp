@@ -37,6 +37,11 @@
 //   k208_probe state HWND
 //       iconic, visible, foreground (GetForegroundWindow) and above (the visible top-level
 //       windows higher in the z order that overlap it), pid
+//   k208_probe icons FILE
+//       the images of FILE's first icon, a line each: width, height, bits (per pixel)
+//   k208_probe version FILE
+//       the version resource's strings of FILE, one NAME=VALUE a line, in the first
+//       language the resource lists
 //   k208_probe serve
 //       runs the commands above but cover, one a line from stdin, until stdin ends; the
 //       arguments separated by single blanks, a blank, line break or "\" within one
@@ -57,6 +62,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -384,6 +390,83 @@ int State(HWND hwnd) {
   return 0;
 }
 
+// A function of library, through void (*)(), the one cast between function types that is
+// never suspect.
+void (*Function(HMODULE library, const char* name))() {
+  return reinterpret_cast<void (*)()>(GetProcAddress(library, name));
+}
+
+// Through version.dll, looked up here: the probe links nothing beyond the system's core.
+int Version(const std::wstring& file) {
+  HMODULE library = LoadLibraryW(L"version.dll");
+  if (!library) return 1;
+  using SizeFn = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+  using InfoFn = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+  using QueryFn = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+  auto size = reinterpret_cast<SizeFn>(Function(library, "GetFileVersionInfoSizeW"));
+  auto info = reinterpret_cast<InfoFn>(Function(library, "GetFileVersionInfoW"));
+  auto query = reinterpret_cast<QueryFn>(Function(library, "VerQueryValueW"));
+  DWORD handle = 0;
+  const DWORD bytes = size && info && query ? size(file.c_str(), &handle) : 0;
+  std::vector<unsigned char> data(bytes);
+  WORD* languages = nullptr;
+  UINT length = 0;
+  if (bytes == 0 || !info(file.c_str(), 0, bytes, data.data()) ||
+      !query(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&languages),
+             &length) ||
+      length < 4) {
+    FreeLibrary(library);
+    return 1;
+  }
+  wchar_t block[64];
+  std::swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", languages[0], languages[1]);
+  for (const wchar_t* name : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName",
+                              L"LegalCopyright", L"OriginalFilename", L"ProductName",
+                              L"ProductVersion"}) {
+    wchar_t* value = nullptr;
+    UINT chars = 0;
+    if (query(data.data(), (block + std::wstring(name)).c_str(), reinterpret_cast<void**>(&value),
+              &chars) &&
+        value)
+      Put(std::wstring(name) + L"=" + Escaped(value) + L"\n");
+  }
+  FreeLibrary(library);
+  return 0;
+}
+
+// The images of FILE's first icon group: their sizes as the group lists them.
+int Icons(const std::wstring& file) {
+  HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return 1;
+  HRSRC found = nullptr;
+  EnumResourceNamesW(
+      module, MAKEINTRESOURCEW(14),  // RT_GROUP_ICON
+      [](HMODULE m, LPCWSTR type, LPWSTR name, LONG_PTR param) CALLBACK -> BOOL {
+        *reinterpret_cast<HRSRC*>(param) = FindResourceW(m, name, type);
+        return FALSE;
+      },
+      reinterpret_cast<LONG_PTR>(&found));
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const auto* group = loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
+  const DWORD size = found ? SizeofResource(module, found) : 0;
+  // GRPICONDIR: reserved, type, count (WORDs), then 14 bytes an image: width, height
+  // (0 for 256), colours, reserved, planes, bit count, bytes (DWORD), id (WORD).
+  if (!group || size < 6) {
+    FreeLibrary(module);
+    return 1;
+  }
+  const unsigned count = group[4] | (group[5] << 8);
+  for (unsigned i = 0; i < count && 6 + 14 * (i + 1) <= size; ++i) {
+    const unsigned char* entry = group + 6 + 14 * i;
+    const int width = entry[0] ? entry[0] : 256, height = entry[1] ? entry[1] : 256;
+    const int bits = entry[6] | (entry[7] << 8);
+    Put(L"width=" + std::to_wstring(width) + L" height=" + std::to_wstring(height) + L" bits=" +
+        std::to_wstring(bits) + L"\n");
+  }
+  FreeLibrary(module);
+  return 0;
+}
+
 // One command, args[0] its name; the status it ends with.
 int Run(const std::vector<std::wstring>& args) {
   const size_t argc = args.size();
@@ -415,6 +498,8 @@ int Run(const std::vector<std::wstring>& args) {
     return Cover(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)), r);
   }
   if (argc != 2) return 2;
+  if (command == L"version") return Version(args[1]);
+  if (command == L"icons") return Icons(args[1]);
   static constexpr std::wstring_view kOnWindow[] = {L"tree",  L"rect", L"focus", L"items",
                                                     L"memo",  L"titlebar", L"list",
                                                     L"tabs",  L"state"};
