@@ -85,11 +85,7 @@ class ResumeTimer {
 };
 
 void Refill(vcl::ComboBox& box, const PresetList& list) {
-  std::vector<std::string> items;
-  items.reserve(list.Entries.size() + 1);
-  items.emplace_back(text::kUnspecified);
-  items.insert(items.end(), list.Entries.begin(), list.Entries.end());
-  box.SetItems(items);
+  box.SetItems(text::kUnspecified, list.Entries);
 }
 
 }  // namespace
@@ -164,8 +160,11 @@ TForm1::TForm1(PaletteEnvironment env)
       dialogLeft_(layout::dialog::kForm.Left),
       dialogTop_(layout::dialog::kForm.Top) {
   builder_.Build<layout::kPaletteLayout, kBindings>(*this, layout::kPaletteForm, text::kTitle);
-  for (vcl::ComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox6})
+  for (vcl::ComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox6}) {
     box->SetMaxLength(kMaxTypedCharacters);
+    // The list of empty presets, which the start then need not refill.
+    box->AddItem(text::kUnspecified);
+  }
 
   AddSystemMenuItem(text::kVersionInfoItem, [this] { ShowVersion(); });
   OnShow = [this] { FormShow(); };
@@ -320,10 +319,11 @@ void TForm1::ArrangePanels() {
     p2.Left = 0, p2.Top = p1.Height;
     p3.Left = 0, p3.Top = p2.Top + p2.Height;
   }
-  Panel1.SetBounds(p1);
-  Panel2.SetBounds(p2);
-  Panel3.SetBounds(p3);
-  SetOuterSize(clientWidth + frameWidth, clientHeight + frameHeight);
+  // A layout as made or as shown moves and resizes nothing.
+  for (auto [panel, bounds] : {std::pair{&Panel1, p1}, {&Panel2, p2}, {&Panel3, p3}})
+    if (panel->GetBounds() != bounds) panel->SetBounds(bounds);
+  if (ClientWidth() != clientWidth || ClientHeight() != clientHeight)
+    SetOuterSize(clientWidth + frameWidth, clientHeight + frameHeight);
 }
 
 void TForm1::ShowSelection() {

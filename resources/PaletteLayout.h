@@ -1,7 +1,8 @@
 #pragma once
 // The palette's window and controls, in keyboard order (each label just before the box
-// it names). Positions are within the parent panel; the panels' own positions are set by
-// ArrangePalette before the window is first seen.
+// it names). Positions are within the parent panel. The panels stand in one row, as
+// ArrangePalette lays them out by default, so that a palette in that layout is made at its
+// shown size; ArrangePalette stacks them for the vertical layout.
 #include <array>
 #include <string_view>
 
@@ -10,7 +11,7 @@
 namespace k208::layout {
 
 // Above every other window; white panels.
-inline constexpr FormSpec kPaletteForm{196, 102, 421, 151, true, 0xFFFFFF};
+inline constexpr FormSpec kPaletteForm{196, 102, 1003, 43, true, 0xFFFFFF};
 
 // ComboBox5's items; the index is SelBasePoint.
 inline constexpr std::array<std::wstring_view, 9> kBasePoints = {
@@ -23,7 +24,7 @@ inline constexpr ControlSpec kPaletteLayout[] = {
     {"ComboBox1", Kind::ComboBox, "Panel1", 58, 0, 351, 21, L""},
     {"ComboBox2", Kind::ComboBox, "Panel1", 2, 20, 407, 21, L""},
 
-    {"Panel2", Kind::Panel, "", 0, 43, 417, 43, L""},
+    {"Panel2", Kind::Panel, "", 417, 0, 417, 43, L""},
     {"Label5", Kind::Label, "Panel2", 0, 3, 39, 13, L"角度："},
     {"ComboBox3", Kind::ComboBox, "Panel2", 42, 0, 127, 21, L""},
     {"CheckBox1", Kind::CheckBox, "Panel2", 176, 2, 57, 17, L"縦字"},
@@ -37,7 +38,7 @@ inline constexpr ControlSpec kPaletteLayout[] = {
     {"CheckBox3", Kind::CheckBox, "Panel2", 320, 23, 48, 17, L"上線"},
     {"CheckBox4", Kind::CheckBox, "Panel2", 368, 23, 48, 17, L"左右"},
 
-    {"Panel3", Kind::Panel, "", 0, 86, 169, 43, L""},
+    {"Panel3", Kind::Panel, "", 834, 0, 169, 43, L""},
     {"Button1", Kind::Button, "Panel3", 0, 4, 73, 33, L"設定(&S)"},
     {"Button2", Kind::Button, "Panel3", 80, 4, 81, 33, L"閉じる(&X)"},
 };

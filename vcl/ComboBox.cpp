@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Cp932.h"
@@ -30,6 +32,14 @@ bool IsInsertedCharacter(WPARAM ch) { return ch >= 0x20 && ch != 0x7F; }
 
 constexpr WPARAM kCtrlV = 0x16;
 constexpr WPARAM kCtrlA = 0x01;
+
+// Each subclassed box, looked up in memory at every message it gets: a refill sends tens of
+// thousands (a window property, as SetWindowSubclass keeps its data, is a server round
+// trip each under Wine).
+std::unordered_map<HWND, ComboBox*>& SubclassedBoxes() {
+  static std::unordered_map<HWND, ComboBox*> boxes;
+  return boxes;
+}
 
 // Posted to the box's parent as a notification of the box's own: look again once the
 // box has finished what it was doing, since it sets the matching item's text after its
@@ -71,6 +81,9 @@ void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   // window taller than one item is trimmed to whole items at every resize of the box, an
   // X window configured twice each time.
   CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, bounds, L"");
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  list_ = GetComboBoxInfo(hwnd_, &info) ? info.hwndList : nullptr;
   FitHeights(bounds);
 }
 
@@ -143,7 +156,56 @@ std::wstring ComboBoxBase::ItemWide(int index) const {
 
 std::string ComboBoxBase::Item(int index) const {
   if (index < 0 || index >= ItemCount()) return {};
-  return std::string(bytes_.At(static_cast<size_t>(index)));
+  const size_t at = static_cast<size_t>(index);
+  const auto unlike = std::lower_bound(unlike_.begin(), unlike_.end(), at,
+                                       [](const auto& kept, size_t i) { return kept.first < i; });
+  if (unlike != unlike_.end() && unlike->first == at) return unlike->second;
+  return Narrow(ItemView(at));
+}
+
+template <class Each>
+void ComboBoxBase::ForEachItemBytes(size_t from, Each each) const {
+  if (from >= starts_.size()) return;
+  // One conversion of the texts from item from on, each still ended by its NUL (no other
+  // character becomes a NUL byte).
+  const std::string back = Narrow(std::wstring_view(texts_).substr(starts_[from]));
+  auto unlike = std::lower_bound(unlike_.begin(), unlike_.end(), from,
+                                 [](const auto& kept, size_t i) { return kept.first < i; });
+  size_t at = 0;
+  for (size_t i = from; i < starts_.size(); ++i) {
+    const size_t end = std::min(back.find('\0', at), back.size());
+    std::string_view bytes = std::string_view(back).substr(at, end - at);
+    at = end + 1;
+    if (unlike != unlike_.end() && unlike->first == i) bytes = (unlike++)->second;
+    if (!each(i, bytes)) return;
+  }
+}
+
+void ComboBoxBase::KeepUnlikeBytes(size_t from, std::span<const std::string_view> given) {
+  std::vector<std::pair<size_t, std::string>> kept;  // unlike_ is walked meanwhile
+  ForEachItemBytes(from, [&](size_t i, std::string_view bytes) {
+    const std::string_view item = given[i - from];
+    if (bytes != item) kept.emplace_back(i, std::string(item));
+    return true;
+  });
+  unlike_.insert(unlike_.end(), std::make_move_iterator(kept.begin()),
+                 std::make_move_iterator(kept.end()));
+}
+
+bool ComboBoxBase::Holds(std::span<const std::string_view> items) const {
+  if (items.size() != starts_.size()) return false;
+  // Text by text first, up to the first that differs (a refill with other items differs
+  // early, mostly); only lists of the same texts are compared by their bytes.
+  std::wstring wide;
+  for (size_t i = 0; i < items.size(); ++i) {
+    wide.clear();
+    AppendWide(items[i], wide);
+    wide.resize(std::wcslen(wide.c_str()));  // as the list holds it, up to a NUL
+    if (wide != ItemView(i)) return false;
+  }
+  bool same = true;
+  ForEachItemBytes(0, [&](size_t i, std::string_view bytes) { return same = bytes == items[i]; });
+  return same;
 }
 
 void ComboBoxBase::ShowsItem(int index) { ShowsBytes(Item(index)); }
@@ -163,6 +225,10 @@ int ComboBoxBase::FirstBeginningWith(const std::wstring& text) const {
 }
 
 void ComboBoxBase::AddItem(std::string_view item) {
+  if (AppendItem(item)) KeepUnlikeBytes(starts_.size() - 1, std::span(&item, 1));
+}
+
+bool ComboBoxBase::AppendItem(std::string_view item) {
   const size_t start = texts_.size();
   AppendWide(item, texts_);
   // The list holds a text up to its first NUL.
@@ -172,16 +238,16 @@ void ComboBoxBase::AddItem(std::string_view item) {
       SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts_.c_str() + start));
   if (added == CB_ERR || added == CB_ERRSPACE) {
     texts_.resize(start);
-  } else {
-    starts_.push_back(start);
-    bytes_.Append(item);
+    return false;
   }
+  starts_.push_back(start);
+  return true;
 }
 
 void ComboBoxBase::ForgetItems() {
   texts_.clear();
   starts_.clear();
-  bytes_.Clear();
+  unlike_.clear();
 }
 
 void ComboBoxBase::ClearItems() {
@@ -191,12 +257,34 @@ void ComboBoxBase::ClearItems() {
   std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
   ForgetItems();
+  listStale_ = false;  // the emptied list's caret is at its start
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
   TextSetByProgram();
 }
 
 void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
+  std::vector<std::string_view> views(items.begin(), items.end());
+  Fill(views);
+}
+
+void ComboBoxBase::SetItems(std::string_view first, const std::vector<std::string>& rest) {
+  std::vector<std::string_view> views;
+  views.reserve(rest.size() + 1);
+  views.push_back(first);
+  views.insert(views.end(), rest.begin(), rest.end());
+  Fill(views);
+}
+
+void ComboBoxBase::Fill(std::span<const std::string_view> items) {
   Silence silence(*this);
+  if (Holds(items) && ItemIndex() < 0) {
+    // What a refill would leave but the items: the caret and the top at the start.
+    if (SendMessageW(hwnd_, CB_GETTOPINDEX, 0, 0) != 0) SendMessageW(hwnd_, CB_SETTOPINDEX, 0, 0);
+    if (listStale_ || SendMessageW(list_, LB_GETCARETINDEX, 0, 0) > 0)
+      SendMessageW(list_, LB_SETCARETINDEX, 0, 0);
+    listStale_ = false;
+    return;
+  }
   // Lists of tens of thousands of entries: drawn once at the end, their storage taken
   // at once, not grown and redrawn at every item.
   RedrawPause pause(hwnd_);
@@ -204,16 +292,20 @@ void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
   std::wstring shown = editable ? WindowTextOf(hwnd_) : std::wstring();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
   ForgetItems();
+  listStale_ = false;
   size_t units = 0;  // never fewer than the items' UTF-16 units and NULs
-  for (const std::string& item : items) units += item.size() + 1;
+  for (std::string_view item : items) units += item.size() + 1;
   texts_.reserve(units);
   starts_.reserve(items.size());
-  bytes_.Reserve(items.size(), units - items.size());
   // A hint: the strings' bytes, or the most that LPARAM holds.
   const size_t storage =
       std::min<size_t>(units * sizeof(wchar_t), std::numeric_limits<LPARAM>::max());
   SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(storage));
-  for (const std::string& item : items) AddItem(item);
+  std::vector<std::string_view> added;
+  added.reserve(items.size());
+  for (std::string_view item : items)
+    if (AppendItem(item)) added.push_back(item);
+  KeepUnlikeBytes(0, added);
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
   TextSetByProgram();
 }
@@ -227,6 +319,7 @@ void ComboBoxBase::SetItemIndex(int index) {
   Silence silence(*this);
   if (index < 0 || index >= ItemCount()) index = -1;
   SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (index >= 0) listStale_ = false;  // the caret is at the item selected
   ShowsItem(index);
   TextSetByProgram();
 }
@@ -234,6 +327,8 @@ void ComboBoxBase::SetItemIndex(int index) {
 // ---- ComboBox ----
 
 ComboBox::~ComboBox() {
+  if (boxProc_ && SubclassedBoxes().erase(hwnd_) > 0)
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(boxProc_));
   if (edit_ && IsWindow(edit_) && GetPropW(edit_, kComboProp) == this) {
     SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc_));
     RemovePropW(edit_, kComboProp);
@@ -251,6 +346,63 @@ void ComboBox::Create(HWND parent, const Bounds& bounds) {
     editProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboBox::EditProc)));
   }
+  // The box itself is subclassed for the changes of its field (BoxProc).
+  if (list_) {
+    SubclassedBoxes()[hwnd_] = this;
+    boxProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboBox::BoxProc)));
+  }
+}
+
+// At every change of its field the box searches its list for the text (LB_FINDSTRING,
+// some 5 ms at 32,767 items under Wine) to select the match in a dropped list; with the
+// list closed it only clears the selection and puts the list's caret at the match. That
+// change is taken here: the selection cleared as the box would, CBN_EDITCHANGE sent as
+// the box would, and the caret moved only when Up or Down next needs it (CatchUpList).
+// A dropped list, and whatever the box itself changes, go the box's own way.
+LRESULT CALLBACK ComboBox::BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const auto found = SubclassedBoxes().find(hwnd);
+  if (found == SubclassedBoxes().end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  ComboBox* self = found->second;
+  const WNDPROC box = self->boxProc_;
+  if (msg == WM_NCDESTROY) {
+    SubclassedBoxes().erase(found);
+    return CallWindowProcW(box, hwnd, msg, wParam, lParam);
+  }
+  if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE &&
+      reinterpret_cast<HWND>(lParam) == self->edit_) {
+    if (self->TakesEditChange()) {
+      SendMessageW(self->list_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+      self->staleText_ = WindowTextOf(self->edit_);
+      self->listStale_ = true;
+      SendMessageW(GetParent(hwnd), WM_COMMAND,
+                   MAKEWPARAM(GetDlgCtrlID(hwnd), CBN_EDITCHANGE), reinterpret_cast<LPARAM>(hwnd));
+      return 0;
+    }
+    // The box searches (or, after a choice, leaves the list alone) and puts the caret.
+    self->boxSkipsNext_ = false;
+    self->listStale_ = false;
+  }
+  return CallWindowProcW(box, hwnd, msg, wParam, lParam);
+}
+
+bool ComboBox::TakesEditChange() const {
+  // While the box sets the field's text it marks that change as its own; after a choice
+  // from the list it skips the search of the next change, which then resets that mark.
+  return list_ && settingEdit_ == 0 && !boxSkipsNext_ &&
+         !SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+void ComboBox::CatchUpList() {
+  listStale_ = false;
+  if (SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return;  // dropping placed it anew
+  LRESULT found = LB_ERR;
+  if (!staleText_.empty())
+    found = SendMessageW(list_, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(staleText_.c_str()));
+  const WPARAM at = found < 0 ? 0 : static_cast<WPARAM>(found);
+  SendMessageW(list_, LB_SETCARETINDEX, at, 0);
+  SendMessageW(list_, LB_SETTOPINDEX, at, 0);
 }
 
 void ComboBox::SetText(std::string_view cp932) {
@@ -288,6 +440,9 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_KEYDOWN:
+      // Up and Down on a closed list go on from the caret the last typed text put there.
+      if ((wParam == VK_UP || wParam == VK_DOWN) && self->listStale_)
+        Guarded([self] { self->CatchUpList(); });
       // Shift+Insert pastes as Ctrl+V does (the edit's own paste would stop at the first
       // line break).
       if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
@@ -319,6 +474,13 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       Guarded([self] { self->Paste(); });
       return 0;
     case WM_SETTEXT: {
+      struct Setting {
+        int& depth;
+        explicit Setting(int& d) : depth(++d) {}
+        ~Setting() { --depth; }
+        Setting(const Setting&) = delete;
+        Setting& operator=(const Setting&) = delete;
+      } setting(self->settingEdit_);
       if (self->Silenced()) return self->CallEdit(msg, wParam, lParam);
       // Not ours: the box shows a list item it matched, as when a mouse-dropped list
       // closes; no notification follows that.
@@ -354,6 +516,10 @@ void ComboBox::SetEditTextSilently(const std::wstring& text) {
 }
 
 void ComboBox::HandleCommand(WORD code) {
+  // Dropping the list puts its caret at the text's match; a choice puts it at the item
+  // chosen, and the box then leaves the list alone at the next change of the field.
+  if (code == CBN_DROPDOWN) listStale_ = false;
+  if (code == CBN_SELCHANGE) listStale_ = false, boxSkipsNext_ = true;
   if (Silenced()) return;
   switch (code) {
     case CBN_EDITCHANGE:

@@ -1,8 +1,10 @@
 #pragma once
 // Combo boxes. Items and texts are code page 932; an item's bytes are kept as given, and
 // a text the box shows of an item (chosen, completed) is handed back as those bytes.
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vcl/Control.h"
@@ -20,8 +22,11 @@ class ComboBoxBase : public Control {
   void AddItem(std::string_view item);
   // Empties the list; an editable box keeps its shown text.
   void ClearItems();
-  // Empties the list and fills it anew; the shown text stays (editable box).
+  // Empties the list and fills it anew; the shown text stays (editable box). A list that
+  // holds these very items already, none selected, is left as it is.
   void SetItems(const std::vector<std::string>& items);
+  // The same with first before the rest.
+  void SetItems(std::string_view first, const std::vector<std::string>& rest);
   int ItemIndex() const;  // −1 when no item is selected
   // Runs no handler; an index outside the list leaves no item selected. The text is then
   // the item's bytes.
@@ -63,18 +68,40 @@ class ComboBoxBase : public Control {
  private:
   std::wstring_view ItemView(size_t index) const;
   void ForgetItems();
+  void Fill(std::span<const std::string_view> items);
+  // Adds item to the list and texts_; false when the list took it not.
+  bool AppendItem(std::string_view item);
+  // For the items from index from on: each(index, bytes) until it returns false.
+  template <class Each>
+  void ForEachItemBytes(size_t from, Each each) const;
+  // After the items from index from on were given: keeps those bytes that their texts
+  // do not give back.
+  void KeepUnlikeBytes(size_t from, std::span<const std::string_view> given);
+  bool Holds(std::span<const std::string_view> items) const;
   // Item height and selection field sized so the closed box is closed.Height.
   void FitHeights(const Bounds& closed);
 
   int silent_ = 0;
   int dropped_ = kDroppedItems;
+
+ protected:
+  // The closed list's caret (where Up and Down go on from) is not yet at the item that
+  // the text typed last begins; staleText_ is that text.
+  bool listStale_ = false;
+  std::wstring staleText_;
+  HWND list_ = nullptr;  // the box's list window
+
+ private:
   // The items as the list holds them, kept beside it: looked up and searched in memory,
   // since reading one back costs two messages, and the list's own prefix search ignores
   // letter case only in ASCII under Wine and also takes "[x…" for "x". One buffer, each
   // item ended by a NUL, so a list of tens of thousands costs no allocation per item.
   std::wstring texts_;
   std::vector<size_t> starts_;  // where each item begins in texts_
-  ItemBytes bytes_;             // each item's bytes as given
+  // An item's bytes are its text's in code page 932, but for those whose text does not
+  // give them back (an NEC or IBM twin, a byte that is no character, a NUL): kept here,
+  // by index in list order. A list of tens of thousands keeps one copy beside Wine's.
+  std::vector<std::pair<size_t, std::string>> unlike_;
 };
 
 // An editable combo box. OnChange runs at every change of the text by the user: a
@@ -102,6 +129,11 @@ class ComboBox : public ComboBoxBase {
 
  private:
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // A change of the field that the box would only search its closed list for.
+  bool TakesEditChange() const;
+  // The closed list's caret and top where the box's own search would have put them.
+  void CatchUpList();
   LRESULT CallEdit(UINT msg, WPARAM wParam, LPARAM lParam);
   void Paste();
   void EditChanged();
@@ -118,6 +150,9 @@ class ComboBox : public ComboBoxBase {
 
   HWND edit_ = nullptr;
   WNDPROC editProc_ = nullptr;
+  WNDPROC boxProc_ = nullptr;
+  int settingEdit_ = 0;        // depth of WM_SETTEXT to the field
+  bool boxSkipsNext_ = false;  // after a choice the box leaves the next change's list alone
   bool typing_ = false;
   std::wstring reported_;  // what the handler last saw, or the program last set
 };

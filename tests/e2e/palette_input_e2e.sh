@@ -7,7 +7,7 @@
 #   3. every paste path (Ctrl+V, Shift+Insert, the context menu, WM_PASTE) stores the
 #      same text, line breaks dropped;
 #   4. a dropped list that changes the shown text runs the handler (F4, Alt+Down, the
-#      arrow; then Esc or Enter);
+#      arrow; then Esc or Enter); Up and Down on the closed list after typing;
 #   5. each editable box completes from its own list and writes its own line; a
 #      character typed in the middle completes nothing;
 #   6. each change pushes the next poll of k208.ini back a full interval;
@@ -143,6 +143,22 @@ for how in "F4 Escape" "F4 Return" "alt+Down Escape" "alt+Down Return" "arrow Es
   [ "$(line 4)" = 45 ] || fail "after $open then $close the list did not show its match (line 4 '$(line 4)')"
 done
 echo "a dropped list's text reaches k208.dat"
+
+# Up and Down on the closed list go on from the first item the typed text begins, or from
+# the list's start when none does; each step is a choice the file follows.
+while read -r typed steps; do
+  clear_box "$combo3"
+  xdotool type "$typed"
+  for step in $steps; do
+    read -r key want <<<"${step/=/ }"
+    keys "$key"
+    expect_line 4 "$want" "typing $typed, then $key (of $steps)"
+  done
+done <<'STEPS'
+4 Down=45 Down=90 Up=45
+x Down=(無指定) Down=0
+STEPS
+echo "Up and Down on the closed list go on from the typed text's match"
 
 # ---- 5. Completion from each box's own list, each box its own line ----
 
