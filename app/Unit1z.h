@@ -29,7 +29,7 @@
 
 namespace k208 {
 
-class TForm2;
+class SettingsDialog;
 
 // What the palette takes from its surroundings. Default() is the running program's;
 // tests replace parts of it (a folder of their own, a clock they set).
@@ -73,18 +73,12 @@ class TForm1 : public vcl::Form {
  public:
   explicit TForm1(PaletteEnvironment env = PaletteEnvironment::Default());
 
-  // The settings dialog's window: its position is read from and written to the
-  // PresetFile. Without one the positions read are written back as they were.
-  void SetDialog(vcl::Form* dialog) { dialog_ = dialog; }
-
-  // The settings dialog, as Button1Click opens it: hands the dialog the current texts
-  // (Selection), shows it modally and tells whether it was closed with OK. Unset, the
-  // button only restarts the timer.
-  std::function<bool()> OpenSettings;
-  // Makes dialog the palette's settings dialog: its position travels through the
-  // PresetFile and the settings button opens it. A dialog without a window yet gets it at
-  // its first opening, owned by the palette and placed where the PresetFile said.
-  void UseSettingsDialog(TForm2& dialog);
+  // The settings dialog, which the settings button opens with Selection and whose
+  // position travels through the PresetFile; it must stay while the palette runs. Given
+  // after the start, it is moved where the PresetFile said. Without one the button only
+  // restarts the timer, and the close writes the dialog's positions read (0 for a line
+  // not read).
+  void UseSettingsDialog(SettingsDialog& dialog);
 
   // Controls.
   vcl::Panel Panel1, Panel2, Panel3;
@@ -173,6 +167,8 @@ class TForm1 : public vcl::Form {
   // Tries what is pending for WaitAtClose; false when it is still pending.
   bool SaveBeforeClosing();
   void ApplyPositions(const ReadPositions& read);
+  // Moves the dialog to the position lines read before it was given.
+  void PlaceDialog();
   // The palette's own windows, which the window count leaves out.
   std::vector<HWND> OwnWindows() const;
   FileAccess& FileSystem();
@@ -189,10 +185,9 @@ class TForm1 : public vcl::Form {
   // The CAD's sizes that ComboBox1's entries of types 1 … 10 show; unset while they show
   // CharTypeList's own texts, as after a refill.
   std::optional<CharTypeSizeTable> captionSizes_;
-  vcl::Form* dialog_ = nullptr;
-  // The dialog's position while it has no window: its design position, or as read.
-  int32_t dialogLeft_;
-  int32_t dialogTop_;
+  SettingsDialog* dialog_ = nullptr;
+  // The dialog's position lines read while there was no dialog to move.
+  std::optional<int32_t> dialogLeft_, dialogTop_;
 };
 
 }  // namespace k208

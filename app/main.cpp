@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!form1) return 1;
   form1->IsMainForm = true;
 
-  // The dialog's window is made when it is first opened; until then the palette keeps
+  // The dialog's window is made when it is first opened; until then the dialog keeps
   // the position the PresetFile gives it.
   k208::TForm2 form2;
   form1->UseSettingsDialog(form2);

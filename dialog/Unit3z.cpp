@@ -188,7 +188,8 @@ static_assert(vcl::CheckedLayout<TagFault()>::Ok);
 
 }  // namespace
 
-TForm2::TForm2(SettingsStore& store) : store_(store) {
+TForm2::TForm2(SettingsStore& store)
+    : store_(store), placed_{ui::kForm.Left, ui::kForm.Top} {
   FontFamilies = [] { return PrintableFontFamilies(); };
   ShowError = [this](std::string_view text) { ShowErrorBox(text, Handle()); };
 }
@@ -207,6 +208,29 @@ void TForm2::Create(HWND owner) {
   CancelButton = &Button2;
   OnShow = Reported([this] { FormShow(); });
   OnClose = Reported([this] { FormClose(); });
+}
+
+bool TForm2::Open(vcl::Form& palette, const CurrentSelection& selection) {
+  if (!Handle()) {
+    Create(palette.Handle());
+    SetPosition(placed_.X, placed_.Y);
+  }
+  InitialCharType = selection.SelCharType;
+  InitialText = selection.SelText;
+  InitialAngle = selection.SelAngle;
+  InitialSpacing = selection.SelSpacing;
+  InitialMargin = selection.SelMargin;
+  ShowModal(palette);
+  return Accepted;
+}
+
+ScreenPoint TForm2::Position() const { return Handle() ? ScreenPoint{Left(), Top()} : placed_; }
+
+void TForm2::PlaceAt(ScreenPoint where) {
+  if (Handle())
+    SetPosition(where.X, where.Y);
+  else
+    placed_ = where;
 }
 
 vcl::Event TForm2::Reported(vcl::Event body) {

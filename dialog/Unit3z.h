@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog/SettingsDialog.h"
 #include "settings/Unit2z.h"
 #include "vcl/Builder.h"
 #include "vcl/Button.h"
@@ -25,13 +26,21 @@
 
 namespace k208 {
 
-class TForm2 : public vcl::Form {
+class TForm2 : public vcl::Form, public SettingsDialog {
  public:
   // The dialog reads and, on ＯＫ, writes store; it must outlive the dialog.
   explicit TForm2(SettingsStore& store = Store);
 
   // Builds the window, hidden at its design position, owned by owner (the palette).
   void Create(HWND owner);
+
+  // The palette's side. The window is made at the first opening, owned by the palette
+  // and standing where PlaceAt put it: start-up does not pay for a window the user may
+  // never open.
+  bool Open(vcl::Form& palette, const CurrentSelection& selection) override;
+  ScreenPoint Position() const override;
+  void PlaceAt(ScreenPoint where) override;
+  HWND DialogWindow() const override { return Handle(); }
 
   // The outcome of the last opening: true only after ＯＫ.
   bool Accepted = false;
@@ -146,6 +155,7 @@ class TForm2 : public vcl::Form {
 
   SettingsStore& store_;
   vcl::Builder builder_;
+  ScreenPoint placed_;  // where the window opens while it has none
 };
 
 }  // namespace k208

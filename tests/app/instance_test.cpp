@@ -27,6 +27,7 @@
 #include "settings/Texts.h"
 #include "tests/robustness/ForwardingFiles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/StubDialog.h"
 #include "tests/support/TempFolder.h"
 #include "vcl/Form.h"
 
@@ -44,10 +45,10 @@ TEST(Guard, AnInstanceLeavesOutItsOwnWindowsAndCountsItselfOnce) {
   env.Store = &store;
   TForm1 form(env);
   // Its dialog visible and unowned as well: still one of its own windows.
-  vcl::Form dialog;
-  dialog.CreateForm(kTitle, 500, 400, 300, 200, {});
-  dialog.SetVisible(true);
-  form.SetDialog(&dialog);
+  test::StubDialog dialog;
+  dialog.Window.CreateForm(kTitle, 500, 400, 300, 200, {});
+  dialog.Window.SetVisible(true);
+  form.UseSettingsDialog(dialog);
 
   form.Show();
   ASSERT_TRUE(form.Visible());

@@ -31,6 +31,7 @@
 #include "tests/support/FaultyFiles.h"
 #include "tests/support/RefusedWindows.h"
 #include "tests/support/Sjis.h"
+#include "tests/support/StubDialog.h"
 #include "tests/support/TempFolder.h"
 
 namespace k208 {
@@ -95,10 +96,13 @@ struct Feedback {
 
 class PaletteTest : public ::testing::Test {
  protected:
-  PaletteTest() : files_(WinFiles()) { dialog_.CreateForm(L"dialog", 500, 400, 300, 200, {}); }
+  PaletteTest() : files_(WinFiles()) {
+    dialog_.Window.CreateForm(L"dialog", 500, 400, 300, 200, {});
+  }
 
   // Starts the palette as the program does, but hidden: FormShow without showing.
-  // dialogWindow: the palette is handed the fixture's plain dialog window before start.
+  // dialogWindow: the palette is handed the fixture's stand-in dialog, with its plain
+  // window, before start.
   TForm1& Start(bool dialogWindow = true) {
     PaletteEnvironment env;
     env.ExePath = folder_.Path("k208z.exe");
@@ -110,7 +114,7 @@ class PaletteTest : public ::testing::Test {
     // A file held at start is waited for in pauses that are counted, not slept.
     env.WaitWhileHeld.Sleep = [this](std::chrono::milliseconds pause) { heldFor_ += pause; };
     form_ = std::make_unique<TForm1>(env);
-    if (dialogWindow) form_->SetDialog(&dialog_);
+    if (dialogWindow) form_->UseSettingsDialog(dialog_);
     form_->FormShow();
     return *form_;
   }
@@ -168,7 +172,7 @@ class PaletteTest : public ::testing::Test {
   double now_ = kStart;
   int others_ = 0;  // windows of other instances the guard finds
   std::chrono::milliseconds heldFor_{0};
-  vcl::Form dialog_;
+  test::StubDialog dialog_;
   std::unique_ptr<TForm1> form_;
 };
 
@@ -778,7 +782,7 @@ TEST_F(PaletteTest, RefreshCharTypeCaptionsFollowsEveryNewSizeAndTheRefillAfterO
   const std::string type5 = Sjis("[5],W=2,H=2,D=0,(1),\"ＭＳ 明朝\",-,-");
   const std::vector<std::string> charTypes = {kType3, type5};
   TForm1& form = StartShowingCharType(charTypes, kType3);
-  form.OpenSettings = [] { return true; };
+  dialog_.OnOpen = [] { return true; };
   const auto rebuilt = [&](const std::string& entry) {
     return RefreshCharTypeEntry(entry, form.Feedback.CharTypeSizes);
   };
@@ -818,7 +822,7 @@ TEST_P(SettingsButtonTest, KeepsTheTimerOffWhileOpenAndActsOnlyOnOk) {
   TForm1& form = StartShowingCharType({kType3}, kType3);
   form.Timer1.SetInterval(5000);
   bool timerWasOff = false;
-  form.OpenSettings = [&] {
+  dialog_.OnOpen = [&] {
     timerWasOff = !form.Timer1.Enabled();
     store_.ScreenType = 1;
     store_.ImageWidth = 12.5;
@@ -987,7 +991,7 @@ TEST_F(PaletteTest, ANarrowerLayoutAfterOkKeepsThePaletteWhereTheUserCanReachIt)
     WritePresets(SettingsStore{}, {c.left, work.top + 300, 500, 400});
     TForm1& form = Start();
     ASSERT_EQ(form.Left(), c.left) << "a row shows enough of its title bar there";
-    form.OpenSettings = [this] {
+    dialog_.OnOpen = [this] {
       store_.ScreenType = 1;
       return true;
     };
@@ -1078,8 +1082,8 @@ TEST_P(CloseTest, EveryWayOfClosingSavesThePresetsOnceAndClearsTheLists) {
   presets.MarginList.Entries = {"1,1,1,1"};
   WritePresets(presets, {250, 150, 40, 30});
   TForm1& form = Start();
-  EXPECT_EQ(dialog_.Left(), 40);
-  EXPECT_EQ(dialog_.Top(), 30);
+  EXPECT_EQ(dialog_.Window.Left(), 40);
+  EXPECT_EQ(dialog_.Window.Top(), 30);
   form.SetPosition(260, 160);
   files_.Calls = {};
 
@@ -1157,7 +1161,7 @@ TEST_F(PaletteTest, APresetFileNotReadAtStartIsOverwrittenOnlyByListsTheUserGave
     std::filesystem::remove(folder_.Path("k208.dat"));  // an ＯＫ wrote it: only one file held
     files_.HoldOpenRead = c.open == Open::Held ? 1000 : 0;
     files_.RefuseOpenRead = c.open == Open::Refused;
-    dialog_.SetPosition(500, 400);
+    dialog_.Window.SetPosition(500, 400);
     heldFor_ = {};
     TForm1& form = Start();
     files_.HoldOpenRead = 0;
@@ -1166,7 +1170,7 @@ TEST_F(PaletteTest, APresetFileNotReadAtStartIsOverwrittenOnlyByListsTheUserGave
     EXPECT_EQ(form.Left(), 196) << "the design position";
     EXPECT_EQ(store_.TextList.Count(), 0);
     if (c.ok) {
-      form.OpenSettings = [&] {
+      dialog_.OnOpen = [&] {
         c.ok(store_);
         return true;
       };

@@ -16,6 +16,7 @@
 #include "platform/WinFileAccess.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/FaultyFiles.h"
+#include "tests/support/StubDialog.h"
 #include "tests/support/TempFolder.h"
 
 namespace k208::robustness {
@@ -74,6 +75,7 @@ class PaletteFixture : public ::testing::Test {
   std::chrono::milliseconds closeWaited{0};
   std::function<void()> OnCloseWait;  // after each pause of the close
   std::vector<std::string> told;      // what the close told the user
+  test::StubDialog dialog;            // given to the palette by the tests that open it
   std::unique_ptr<TForm1> form;
 };
 

@@ -442,10 +442,11 @@ TEST_F(HeldAtStartTest, UntouchedTheHeldFileIsReadAtATickAndShown) {
 TEST_F(HeldAtStartTest, AnOptionChangedByAnOkKeepsItsValueAndAnUntouchedOneTakesTheSaved) {
   WriteSaved();
   StartHeld();
-  form->OpenSettings = [this] {
+  dialog.OnOpen = [this] {
     store.ImageWidth = 12.5;  // EditorPath left as shown: the default
     return true;
   };
+  form->UseSettingsDialog(dialog);
   form->Button1.Click();
   files.HoldOpenRead = 0;
   Tick();
