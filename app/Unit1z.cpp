@@ -180,7 +180,9 @@ TForm1::TForm1(PaletteEnvironment env)
 FileAccess& TForm1::FileSystem() { return env_.Files ? *env_.Files : Files(); }
 SettingsStore& TForm1::SharedStore() { return env_.Store ? *env_.Store : Store; }
 
-std::filesystem::path TForm1::PresetFilePath() const { return PresetFilePathFor(env_.ExePath); }
+std::filesystem::path TForm1::PresetFilePath() const {
+  return PresetFilePathFor(env_.ExePath, FileNameStartOf);
+}
 
 // ---- Start-up and shut-down ----
 

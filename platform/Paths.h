@@ -11,5 +11,8 @@ std::filesystem::path ProgramPath();
 // The Windows folder as the system reports it (no backslash added), code page 932, a
 // text for k208.dat; "" when it cannot.
 std::string GetWindowsFolder();
+// Where a file name proper begins: past its last colon, which ends a drive or stream name
+// ("C:prog.exe", "a.b:prog") and never starts an extension.
+size_t FileNameStartOf(const std::filesystem::path::string_type& fileName);
 
 }  // namespace k208

@@ -41,4 +41,9 @@ std::string GetWindowsFolder() {
   }));
 }
 
+size_t FileNameStartOf(const std::filesystem::path::string_type& fileName) {
+  const size_t colon = fileName.rfind(L':');
+  return colon == std::wstring::npos ? 0 : colon + 1;
+}
+
 }  // namespace k208

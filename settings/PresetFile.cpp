@@ -1,5 +1,6 @@
 #include "settings/PresetFile.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -44,14 +45,11 @@ bool ReadEntries(LineReader& lines, int32_t count, PresetList& list) {
 
 }  // namespace
 
-std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath) {
+std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath,
+                                        NameStartRule nameStartRule) {
   using String = std::filesystem::path::string_type;
   const String name = exePath.filename().native();
-  size_t nameStart = 0;
-#ifdef _WIN32
-  // "C:prog.exe" and the like: a colon ends a drive or stream name, never an extension.
-  if (const size_t colon = name.rfind(':'); colon != String::npos) nameStart = colon + 1;
-#endif
+  const size_t nameStart = nameStartRule ? std::min(nameStartRule(name), name.size()) : 0;
   const size_t dot = name.rfind('.');
   String preset = name.substr(0, dot == String::npos || dot < nameStart ? name.size() : dot);
   for (char c : std::string_view(".dat")) preset += static_cast<String::value_type>(c);

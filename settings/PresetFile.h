@@ -27,9 +27,12 @@ using ReadPositions = std::array<std::optional<int32_t>, 4>;
 
 // The executable's path with the extension of its file name replaced by ".dat" (or
 // ".dat" appended). An executable named k208 would collide with k208.dat, so it gets
-// kPresetFileForK208.
+// kPresetFileForK208. nameStart tells where the name proper begins within the file name,
+// past a drive or stream name for the system's paths that have them; none: at its start.
 inline constexpr std::string_view kPresetFileForK208 = "k208_presets.dat";
-std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath);
+using NameStartRule = size_t (*)(const std::filesystem::path::string_type& fileName);
+std::filesystem::path PresetFilePathFor(const std::filesystem::path& exePath,
+                                        NameStartRule nameStart = nullptr);
 
 // Held: another process kept the file to itself for the whole of the wait; nothing was
 // read, and the file holds presets that a save of the empty lists would lose. LineTooLong:

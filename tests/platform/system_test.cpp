@@ -14,6 +14,7 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "settings/MyFunc.h"
+#include "settings/PresetFile.h"
 #include "settings/Texts.h"
 #include "tests/support/Sjis.h"
 
@@ -30,6 +31,23 @@ TEST(Paths, ProgramPathIsThisExecutable) {
   EXPECT_TRUE(path.is_absolute()) << path;
   EXPECT_EQ(Lower(Narrow(path.filename().native())), "platform_tests.exe");
   EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Paths, APresetFileFollowsTheNameProperPastADriveOrStream) {
+  struct Case {
+    const wchar_t* exe;
+    const wchar_t* preset;
+  };
+  const Case cases[] = {
+      {L"C:\\k208\\abc.exe", L"C:\\k208\\abc.dat"},
+      {L"C:\\a.b\\prog", L"C:\\a.b\\prog.dat"},
+      {L"C:prog.exe", L"C:prog.dat"},
+      {L"a.b:prog", L"a.b:prog.dat"},
+      {L"C:\\K208\\K208.EXE", L"C:\\K208\\k208_presets.dat"},
+      {L"C:\\k208\\prog.exe:stream", L"C:\\k208\\prog.exe:stream.dat"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PresetFilePathFor(c.exe, FileNameStartOf).native(), c.preset) << Narrow(c.exe);
 }
 
 TEST(Paths, WindowsFolderIsTheSystemRoot) {

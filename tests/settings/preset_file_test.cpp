@@ -56,16 +56,39 @@ TEST(PresetFilePath, FollowsTheExecutableWithItsOwnExtension) {
       {"k208/k208.dat", "k208/k208_presets.dat"},
       {"/opt/k208/k208", "/opt/k208/k208_presets.dat"},
       {"k208/xk208.exe", "k208/xk208.dat"},
-#ifdef _WIN32
-      {"C:\\k208\\abc.exe", "C:\\k208\\abc.dat"},
-      {"C:\\a.b\\prog", "C:\\a.b\\prog.dat"},
-      {"C:prog.exe", "C:prog.dat"},
-      {"a.b:prog", "a.b:prog.dat"},
-      {"C:\\K208\\K208.EXE", "C:\\K208\\k208_presets.dat"},
-#endif
+      // Without a rule a colon is a character of the name.
+      {"k208/a.b:prog", "k208/a.dat"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PresetFilePathFor(c.exe).native(), c.preset.native())
+        << reinterpret_cast<const char*>(c.exe.u8string().c_str());
+  }
+}
+
+TEST(PresetFilePath, TheNameProperStartsWhereTheRuleSays) {
+  using std::filesystem::path;
+  // Past the last colon, as on Windows; and a rule that overshoots the name. No folder
+  // before a colon: on Windows "C:" starts a path.
+  const NameStartRule afterColon = [](const path::string_type& name) -> size_t {
+    const size_t colon = name.rfind(':');
+    return colon == path::string_type::npos ? 0 : colon + 1;
+  };
+  const NameStartRule beyondTheName = [](const path::string_type& name) { return name.size() + 5; };
+  struct Case {
+    NameStartRule rule;
+    path exe;
+    path preset;
+  };
+  const Case cases[] = {
+      {afterColon, "C:prog.exe", "C:prog.dat"},
+      {afterColon, "a.b:prog", "a.b:prog.dat"},
+      {afterColon, "x:K208.EXE", "x:k208_presets.dat"},
+      {afterColon, "a.b:", "a.b:.dat"},
+      {afterColon, "k208/abc.exe", "k208/abc.dat"},
+      {beyondTheName, "k208/abc.exe", "k208/abc.exe.dat"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PresetFilePathFor(c.exe, c.rule).native(), c.preset.native())
         << reinterpret_cast<const char*>(c.exe.u8string().c_str());
   }
 }
