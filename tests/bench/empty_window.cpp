@@ -5,14 +5,20 @@
 //   k208_empty_window.exe controls   the palette's controls from its layout table, made
 //                                    with bare Win32 calls in the palette's font, as a
 //                                    row: "k208 bare controls"
+//   k208_empty_window.exe full       the same, its five editable boxes holding "(無指定)"
+//                                    and five lists of 32,766 entries, as the palette
+//                                    with such a k208z.dat holds them
 #include <windows.h>
 
 #include <cwchar>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "resources/PaletteLayout.h"
+#include "settings/Texts.h"
+#include "tests/bench/BenchData.h"
 
 namespace {
 
@@ -24,7 +30,30 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void CreateControls(HWND window, HINSTANCE instance) {
+std::wstring WideOf(std::string_view cp932) {
+  std::wstring wide(cp932.size(), L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(932, 0, cp932.data(),
+                                                      static_cast<int>(cp932.size()), wide.data(),
+                                                      static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// "(無指定)" and the list, the fastest way: drawing off, the storage taken at once.
+void Fill(HWND box, const std::vector<std::string>& entries) {
+  SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+  size_t bytes = 0;
+  for (const std::string& entry : entries) bytes += (entry.size() + 1) * sizeof(wchar_t);
+  SendMessageW(box, CB_INITSTORAGE, entries.size() + 1, static_cast<LPARAM>(bytes));
+  SendMessageW(box, CB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(WideOf(k208::text::kUnspecified).c_str()));
+  for (const std::string& entry : entries)
+    SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideOf(entry).c_str()));
+  SendMessageW(box, WM_SETREDRAW, TRUE, 0);
+}
+
+void CreateControls(HWND window, HINSTANCE instance, bool full) {
+  const k208::SettingsStore presets = full ? k208::bench::LargePresets() : k208::SettingsStore{};
+  size_t list = 0;
   using k208::layout::Kind;
   const HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -66,6 +95,8 @@ void CreateControls(HWND window, HINSTANCE instance) {
                      reinterpret_cast<LPARAM>(std::wstring(item).c_str()));
       SendMessageW(control, CB_SETCURSEL, 0, 0);
     }
+    if (full && spec.Kind == Kind::ComboBox && list < presets.Lists().size())
+      Fill(control, presets.Lists()[list++]->Entries);
     made[spec.Name] = control;
   }
 }
@@ -73,7 +104,8 @@ void CreateControls(HWND window, HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
-  const bool controls = std::wcscmp(commandLine, L"controls") == 0;
+  const bool full = std::wcscmp(commandLine, L"full") == 0;
+  const bool controls = full || std::wcscmp(commandLine, L"controls") == 0;
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
@@ -86,7 +118,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) 
                                 WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 196, 102, 1009, 72,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
-  if (controls) CreateControls(window, instance);
+  if (controls) CreateControls(window, instance, full);
   ShowWindow(window, show);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -2,9 +2,13 @@
 // with the palette running under Wine on an X display. Clicks into the text box of the
 // palette's window, then presses "x" KEYS times through XTest (xdotool's library,
 // libxdo), each time waiting until the file holds the text with one more "x".
-//   keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS
+//   keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS [EMPTY_SECONDS]
+//   keystroke_bench --presets FOLDER
 // WINDOW is the palette's X window (xdotool search), FOLDER the palette's folder, and
-// SAVE_SECONDS what SaveSettingsFile alone takes there (k208_bench.exe). Prints one row.
+// SAVE_SECONDS what SaveSettingsFile alone takes there (k208_bench.exe). Prints one row
+// and "# key_seconds S", the median. With EMPTY_SECONDS, that median of a palette with
+// empty lists, the palette typed into is one with full lists and the row is against it.
+// --presets writes a k208z.dat of five lists as full as the dialog lets them grow.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -19,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/PresetFile.h"
+#include "tests/bench/BenchData.h"
 #include "tests/bench/BenchRows.h"
 
 namespace {
@@ -83,7 +89,13 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return Fail("usage: keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS");
+  if (argc == 3 && std::string(argv[1]) == "--presets") {
+    std::ofstream out(std::string(argv[2]) + "/k208z.dat", std::ios::binary);
+    out << k208::ComposePresetFile(k208::bench::kPositions, k208::bench::LargePresets());
+    return out.flush() ? 0 : Fail("cannot write k208z.dat");
+  }
+  if (argc != 5 && argc != 6)
+    return Fail("usage: keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS [EMPTY_SECONDS]");
   const unsigned long window = std::strtoul(argv[1], nullptr, 0);
   const std::string path = std::string(argv[2]) + "/k208.dat";
   const int keys = std::atoi(argv[3]);
@@ -120,6 +132,13 @@ int main(int argc, char** argv) {
 
   using namespace k208::bench;
   const double p50 = Percentile(seconds, 0.50), p99 = Percentile(seconds, 0.99);
+  if (argc == 6) {
+    const double empty = std::atof(argv[5]);
+    PrintTimes("Wine: the same XTest key press (p50) with 5 × 32,766 presets vs with none", p50,
+               empty, 1.1);
+    return 0;
+  }
+  std::printf("# key_seconds %.9f\n", p50);
   PrintRow("Wine: XTest key press → k208.dat on disk holding it, p50 / p99 over " +
                std::to_string(keys) + " keys, vs SaveSettingsFile alone",
            Duration(p50) + " / " + Duration(p99), Duration(saveSeconds),

@@ -10,8 +10,13 @@
 //                 CONTROLS_TITLE
 // EMPTY_EXE runs twice over: as it is, and with the argument "controls" (the palette's
 // controls made with bare Win32 calls, titled CONTROLS_TITLE), which tells the
-// platform's share of the palette's cost. One run of each comes first and is not
-// counted (Wine's first window starts its desktop process). Prints four rows.
+// platform's share of the palette's cost; and once more with full lists: the palette with
+// a k208z.dat of five lists of 32,766 entries, EMPTY_EXE with "full" (the bare controls
+// holding the same lists). One run of each comes first and is not counted (Wine's first
+// window starts its desktop process). Prints five rows.
+// Before Xlib, whose None macro would meet FileFault::None.
+#include "settings/PresetFile.h"
+#include "tests/bench/BenchData.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -41,6 +46,7 @@ struct Program {
   std::string Exe;
   std::string Argument;  // none when empty
   std::string Title;     // UTF-8, as _NET_WM_NAME carries it
+  std::string Presets;   // the k208z.dat put beside it, if any
   std::vector<double> StartSeconds;
   std::vector<double> ResidentKiB;
 };
@@ -90,6 +96,8 @@ bool RunOnce(Display* display, const std::string& loader, const fs::path& folder
   fs::create_directories(folder);
   const fs::path exe = folder / fs::path(program.Exe).filename();
   fs::copy_file(program.Exe, exe);
+  if (!program.Presets.empty())
+    std::ofstream(folder / "k208z.dat", std::ios::binary) << program.Presets;
 
   XSync(display, True);  // events of earlier runs are not this one's
   const auto start = Clock::now();
@@ -148,8 +156,12 @@ int main(int argc, char** argv) {
   const int runs = std::atoi(argv[1]);
   const std::string loader = argv[2];
   const fs::path workdir = argv[3];
-  Program palette{argv[4], "", argv[5], {}, {}}, empty{argv[6], "", argv[7], {}, {}},
-      controls{argv[6], "controls", argv[8], {}, {}};
+  const std::string presets =
+      k208::ComposePresetFile(k208::bench::kPositions, k208::bench::LargePresets());
+  Program palette{argv[4], "", argv[5], "", {}, {}}, empty{argv[6], "", argv[7], "", {}, {}},
+      controls{argv[6], "controls", argv[8], "", {}, {}},
+      fullPalette{argv[4], "", argv[5], presets, {}, {}},
+      fullControls{argv[6], "full", argv[8], "", {}, {}};
 
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
@@ -162,7 +174,7 @@ int main(int argc, char** argv) {
   XSync(display, False);
 
   for (int run = 0; run <= runs; ++run) {
-    for (Program* program : {&palette, &empty, &controls}) {
+    for (Program* program : {&palette, &empty, &controls, &fullPalette, &fullControls}) {
       if (!RunOnce(display, loader, workdir / ("run-" + std::to_string(run)), *program, run > 0))
         return 1;
     }
@@ -191,5 +203,11 @@ int main(int argc, char** argv) {
       empty, 1.3);
   memoryRow("Wine: the same, vs the palette's controls made with bare Win32 calls", controls,
             kOverBareControls);
+  const double fullKiB = Median(fullPalette.ResidentKiB);
+  const double fullRatio = fullKiB / Median(fullControls.ResidentKiB);
+  PrintRow("Wine: the palette's working set with 5 × 32,766 presets vs the bare controls holding "
+           "the same lists" + over,
+           Memory(fullKiB), Memory(Median(fullControls.ResidentKiB)), Ratio(fullRatio), 1.25,
+           fullRatio <= 1.25);
   return 0;
 }

@@ -182,9 +182,8 @@ std::vector<std::wstring> WideItems(const std::vector<std::string>& items,
   return wide;
 }
 
-// A palette in folder, started as the program starts it but hidden, on store.
-std::unique_ptr<TForm1> StartedPalette(const Scratch& folder, SettingsStore& store,
-                                       FileAccess& fs) {
+// A palette in folder on store, made as the program makes it but not yet started.
+std::unique_ptr<TForm1> MadePalette(const Scratch& folder, SettingsStore& store, FileAccess& fs) {
   PaletteEnvironment env;
   env.ExePath = folder.Path(L"k208z.exe");
   env.Now = [] { return 45000.5; };
@@ -192,7 +191,13 @@ std::unique_ptr<TForm1> StartedPalette(const Scratch& folder, SettingsStore& sto
   env.Files = &fs;
   env.WindowsFolder = "C:\\WINDOWS";
   env.Store = &store;
-  auto palette = std::make_unique<TForm1>(env);
+  return std::make_unique<TForm1>(env);
+}
+
+// The same, started as the program starts it but hidden.
+std::unique_ptr<TForm1> StartedPalette(const Scratch& folder, SettingsStore& store,
+                                       FileAccess& fs) {
+  std::unique_ptr<TForm1> palette = MadePalette(folder, store, fs);
   palette->FormShow();
   return palette;
 }
@@ -217,6 +222,21 @@ int Run() {
   PrintTimes(
       "Wine: SaveSettingsFile vs CreateFileW+WriteFile+CloseHandle+MoveFileExW of its 13 lines",
       save.Measured, save.Floor, 1.5);
+
+  {
+    // The start-up step of a palette in a folder without files, as the program's first
+    // show runs it: the window made, not yet shown. Its goal is a time: 5 ms.
+    std::vector<double> samples;
+    for (int i = 0; i < 11; ++i) {
+      Scratch folder;
+      SettingsStore store;
+      const std::unique_ptr<TForm1> palette = MadePalette(folder, store, fs);
+      samples.push_back(SecondsPerCall([&] { palette->FormShow(); }, 1));
+    }
+    constexpr double kGoalSeconds = 0.005;
+    PrintTimes("Wine: the palette's FormShow without files (its start-up step) vs 5 ms", Median(samples),
+               kGoalSeconds, 1.0);
+  }
 
   const SettingsStore presets = LargePresets();
   {
@@ -256,7 +276,7 @@ int Run() {
     PrintTimes(
         "Wine: the same typed character with 5 × 32,766 presets vs with none (each key searched "
         "for a completion in vain)",
-        fullKey.Measured, fullKey.Floor, 1.5);
+        fullKey.Measured, fullKey.Floor, 1.1);
     // The platform's own share: a bare combo box searches its list at every change of its
     // edit field too.
     BareWindow bare;
@@ -355,10 +375,17 @@ int Run() {
       boxes.push_back(bare.Add(L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL));
       lists.push_back(WideItems(list->Entries, text::kUnspecified));
     }
+    // Each sample another file's lists, the same reversed, so that every one refills.
+    SettingsStore reversed = presets;
+    for (PresetList* list : reversed.Lists()) std::reverse(list->Entries.begin(), list->Entries.end());
+    const std::filesystem::path reversedPath = scratch.Path(L"k208z-reversed.dat");
+    Check(SavePresetFile(fs, reversedPath, kPositions, reversed) == SaveOutcome::Written, "presets");
+    int loads = 0;
     const Timing arrange = Compare(
         [&] {
           ReadPositions positions{};
-          Check(LoadPresetFile(fs, presetPath, store, positions) == PresetLoad::Read, "load");
+          const std::filesystem::path& path = loads++ % 2 == 0 ? reversedPath : presetPath;
+          Check(LoadPresetFile(fs, path, store, positions) == PresetLoad::Read, "load");
           palette->ArrangePalette();
         },
         [&] {
