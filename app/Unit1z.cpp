@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialog/Unit3z.h"
+#include "dialog/SettingsDialog.h"
 #include "k208_version.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -17,7 +17,6 @@
 #include "platform/Paths.h"
 #include "platform/StartLock.h"
 #include "platform/WindowList.h"
-#include "resources/DialogLayout.h"
 #include "resources/PaletteLayout.h"
 #include "settings/CharTypeEntry.h"
 #include "settings/LineReader.h"
@@ -156,9 +155,7 @@ constexpr vcl::Binding<TForm1> kBindings[] = {
 }  // namespace
 
 TForm1::TForm1(PaletteEnvironment env)
-    : env_(WithSystemFunctions(std::move(env))),
-      dialogLeft_(layout::dialog::kForm.Left),
-      dialogTop_(layout::dialog::kForm.Top) {
+    : env_(WithSystemFunctions(std::move(env))) {
   builder_.Build<layout::kPaletteLayout, kBindings>(*this, layout::kPaletteForm, text::kTitle);
   for (vcl::ComboBox* box : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox6}) {
     box->SetMaxLength(kMaxTypedCharacters);
@@ -229,7 +226,7 @@ void TForm1::FormShow() {
 
 std::vector<HWND> TForm1::OwnWindows() const {
   std::vector<HWND> own{Handle()};
-  if (dialog_) own.push_back(dialog_->Handle());
+  if (dialog_ && dialog_->DialogWindow()) own.push_back(dialog_->DialogWindow());
   return own;
 }
 
@@ -249,13 +246,9 @@ void TForm1::ApplyPositions(const ReadPositions& read) {
   // Each position line read is applied at once, in file order.
   if (read[0]) SetPosition(*read[0], Top());
   if (read[1]) SetPosition(Left(), *read[1]);
-  if (dialog_) {
-    if (read[2]) dialog_->SetPosition(*read[2], dialog_->Top());
-    if (read[3]) dialog_->SetPosition(dialog_->Left(), *read[3]);
-  } else {
-    dialogLeft_ = read[2].value_or(dialogLeft_);
-    dialogTop_ = read[3].value_or(dialogTop_);
-  }
+  if (read[2]) dialogLeft_ = read[2];
+  if (read[3]) dialogTop_ = read[3];
+  if (dialog_) PlaceDialog();
 }
 
 void TForm1::FormClose() {
@@ -268,8 +261,9 @@ void TForm1::FormClose() {
     // the lists content, the close saves as ever, positions too: the file's own were
     // never known, and those of this run are where the user last saw the windows.
     if (!PresetsUnread) {
-      WindowPositions positions{Left(), Top(), dialog_ ? dialog_->Left() : dialogLeft_,
-                                dialog_ ? dialog_->Top() : dialogTop_};
+      ScreenPoint dialog{dialogLeft_.value_or(0), dialogTop_.value_or(0)};
+      if (dialog_) dialog = dialog_->Position();
+      WindowPositions positions{Left(), Top(), dialog.X, dialog.Y};
       const SaveResult saved =
           SavePresetFile(FileSystem(), PresetFilePath(), positions, SharedStore());
       if (!saved.Written()) ReportToDebugger("save", PresetFilePath(), NameOf(saved.Outcome));
@@ -528,23 +522,19 @@ void TForm1::CheckBox2Click() { StoreFlag(Field::Underline, Selection.SelUnderli
 void TForm1::CheckBox3Click() { StoreFlag(Field::Overline, Selection.SelOverline, CheckBox3); }
 void TForm1::CheckBox4Click() { StoreFlag(Field::SideLines, Selection.SelSideLines, CheckBox4); }
 
-void TForm1::UseSettingsDialog(TForm2& dialog) {
-  if (dialog.Handle()) SetDialog(&dialog);
-  OpenSettings = [this, &dialog] {
-    if (!dialog.Handle()) {
-      // Made on first use: start-up does not pay for a window the user may never open.
-      dialog.Create(Handle());
-      dialog.SetPosition(dialogLeft_, dialogTop_);
-      SetDialog(&dialog);
-    }
-    dialog.InitialCharType = Selection.SelCharType;
-    dialog.InitialText = Selection.SelText;
-    dialog.InitialAngle = Selection.SelAngle;
-    dialog.InitialSpacing = Selection.SelSpacing;
-    dialog.InitialMargin = Selection.SelMargin;
-    dialog.ShowModal(*this);
-    return dialog.Accepted;
-  };
+void TForm1::UseSettingsDialog(SettingsDialog& dialog) {
+  dialog_ = &dialog;
+  PlaceDialog();
+}
+
+void TForm1::PlaceDialog() {
+  // A line not read leaves that coordinate where the dialog has it.
+  ScreenPoint where = dialog_->Position();
+  if (dialogLeft_) where.X = *dialogLeft_;
+  if (dialogTop_) where.Y = *dialogTop_;
+  if (dialogLeft_ || dialogTop_) dialog_->PlaceAt(where);
+  dialogLeft_.reset();
+  dialogTop_.reset();
 }
 
 void TForm1::Button1Click() {
@@ -553,7 +543,7 @@ void TForm1::Button1Click() {
   ResumeTimer resume(Timer1, kPollInterval);
   const double imageWidth = SharedStore().ImageWidth;
   const std::string editorPath = SharedStore().EditorPath;
-  if (OpenSettings && OpenSettings()) {
+  if (dialog_ && dialog_->Open(*this, Selection)) {
     // An ＯＫ that leaves an option as it was does not set it.
     if (SharedStore().ImageWidth != imageWidth) UserSet(Field::ImageWidth);
     if (SharedStore().EditorPath != editorPath) UserSet(Field::EditorPath);
