@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -83,7 +84,14 @@ void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   CreateChild(parent, WC_COMBOBOXW, style | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, 0, bounds, L"");
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
-  list_ = GetComboBoxInfo(hwnd_, &info) ? info.hwndList : nullptr;
+  // The items go to the list itself, which is all the box does with CB_ADDSTRING and
+  // CB_INITSTORAGE (none of its styles changes their case): a refill of tens of thousands
+  // is not routed through the box's procedure, nor through the subclass of an editable box.
+  if (!GetComboBoxInfo(hwnd_, &info) || !info.hwndList) {
+    DestroyHandle();
+    throw std::runtime_error("combo box without its list");
+  }
+  list_ = info.hwndList;
   FitHeights(bounds);
 }
 
@@ -235,8 +243,8 @@ bool ComboBoxBase::AppendItem(std::string_view item) {
   texts_.resize(start + std::wcslen(texts_.c_str() + start));
   texts_.push_back(L'\0');
   const LRESULT added =
-      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts_.c_str() + start));
-  if (added == CB_ERR || added == CB_ERRSPACE) {
+      SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts_.c_str() + start));
+  if (added == LB_ERR || added == LB_ERRSPACE) {
     texts_.resize(start);
     return false;
   }
@@ -300,7 +308,7 @@ void ComboBoxBase::Fill(std::span<const std::string_view> items) {
   // A hint: the strings' bytes, or the most that LPARAM holds.
   const size_t storage =
       std::min<size_t>(units * sizeof(wchar_t), std::numeric_limits<LPARAM>::max());
-  SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), static_cast<LPARAM>(storage));
+  SendMessageW(list_, LB_INITSTORAGE, items.size(), static_cast<LPARAM>(storage));
   std::vector<std::string_view> added;
   added.reserve(items.size());
   for (std::string_view item : items)
