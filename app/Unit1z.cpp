@@ -29,7 +29,6 @@ namespace k208 {
 namespace {
 
 constexpr UINT kPollInterval = 1000;    // between two polls of the FeedbackFile
-constexpr UINT kBusyInterval = 100000;  // while a tick runs
 // Between two tries of a save that did not land: k208.dat follows within about this of
 // being free again.
 constexpr UINT kRetryInterval = 50;
@@ -494,8 +493,8 @@ void TForm1::UserSet(Field field) {
 }
 
 void TForm1::StoreChange(Field changed, const std::function<void()>& store) {
-  Timer1.SetEnabled(false);
-  ResumeTimer resume(Timer1);  // interval unchanged
+  // No poll meanwhile, and the next a full interval after the change.
+  vcl::Timer::Held hold(Timer1);
   store();
   UserSet(changed);
   SaveSettings();
@@ -566,9 +565,7 @@ void TForm1::Button1Click() {
 // ---- Feedback synchronisation ----
 
 void TForm1::Timer1Timer() {
-  Timer1.SetEnabled(false);
-  Timer1.SetInterval(kBusyInterval);
-  ResumeTimer resume(Timer1, kPollInterval);  // the next tick comes a full interval after this one
+  vcl::Timer::Held hold(Timer1);  // the next tick comes a full interval after this one
 
   // A held k208.dat is read here once it is free, and a save that did not land (a
   // change's or an adoption's) is made good.

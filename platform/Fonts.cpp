@@ -3,7 +3,9 @@
 #include <winspool.h>
 
 #include <cwchar>
+#include <exception>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/Cp932.h"
 #include "platform/SystemLibrary.h"
@@ -12,10 +14,29 @@
 namespace k208 {
 namespace {
 
+struct Enumeration {
+  std::vector<std::wstring> Names;
+  std::exception_ptr Failed;  // thrown in the callback, rethrown once the system returned
+};
+
 int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
-  reinterpret_cast<std::vector<std::wstring>*>(param)->emplace_back(font->lfFaceName);
-  return 1;
+  auto& enumeration = *reinterpret_cast<Enumeration*>(param);
+  try {
+    enumeration.Names.emplace_back(font->lfFaceName);
+    return 1;
+  } catch (...) {
+    enumeration.Failed = std::current_exception();
+    return 0;
+  }
 }
+
+// A device context deleted however the enumeration over it ends.
+struct OwnedDc {
+  HDC dc;
+  ~OwnedDc() {
+    if (dc) DeleteDC(dc);
+  }
+};
 
 HDC OpenDefaultPrinter() {
   // Without the printer library the display's fonts serve, as without a printer.
@@ -34,11 +55,12 @@ HDC OpenDefaultPrinter() {
 }  // namespace
 
 std::vector<std::wstring> EnumerateFontFamilies(HDC dc) {
-  std::vector<std::wstring> names;
+  Enumeration enumeration;
   LOGFONTW query{};
   query.lfCharSet = DEFAULT_CHARSET;
-  EnumFontFamiliesExW(dc, &query, AddFamily, reinterpret_cast<LPARAM>(&names), 0);
-  return names;
+  EnumFontFamiliesExW(dc, &query, AddFamily, reinterpret_cast<LPARAM>(&enumeration), 0);
+  if (enumeration.Failed) std::rethrow_exception(enumeration.Failed);
+  return std::move(enumeration.Names);
 }
 
 std::vector<std::string> PrintableNames(const std::vector<std::wstring>& enumerated) {
@@ -52,12 +74,10 @@ std::vector<std::string> PrintableNames(const std::vector<std::wstring>& enumera
 }
 
 std::vector<std::string> PrintableFontFamilies() {
-  HDC dc = OpenDefaultPrinter();
-  if (dc == nullptr) dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-  if (dc == nullptr) throw FontListError(std::string(text::kNoFontList));
-  std::vector<std::wstring> enumerated = EnumerateFontFamilies(dc);
-  DeleteDC(dc);
-  return PrintableNames(enumerated);
+  OwnedDc owned{OpenDefaultPrinter()};
+  if (owned.dc == nullptr) owned.dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+  if (owned.dc == nullptr) throw FontListError(std::string(text::kNoFontList));
+  return PrintableNames(EnumerateFontFamilies(owned.dc));
 }
 
 }  // namespace k208

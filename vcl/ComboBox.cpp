@@ -16,7 +16,13 @@
 namespace k208::vcl {
 namespace {
 
-constexpr wchar_t kComboProp[] = L"k208.vcl.ComboBox";
+// Each subclassed edit field's box, looked up in memory at every message of the field
+// (a window property would be a server round trip under Wine; the field's own storage
+// is the control's).
+std::unordered_map<HWND, ComboBox*>& EditBoxes() {
+  static std::unordered_map<HWND, ComboBox*> boxes;
+  return boxes;
+}
 
 bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
@@ -337,9 +343,10 @@ void ComboBoxBase::SetItemIndex(int index) {
 ComboBox::~ComboBox() {
   if (boxProc_ && SubclassedBoxes().erase(hwnd_) > 0)
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(boxProc_));
-  if (edit_ && IsWindow(edit_) && GetPropW(edit_, kComboProp) == this) {
+  // A field the system destroyed (with its box) was forgotten at its WM_NCDESTROY.
+  if (edit_) {
     SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc_));
-    RemovePropW(edit_, kComboProp);
+    EditBoxes().erase(edit_);
   }
 }
 
@@ -347,13 +354,16 @@ void ComboBox::Create(HWND parent, const Bounds& bounds) {
   CreateCombo(parent, bounds, CBS_DROPDOWN | CBS_AUTOHSCROLL);
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
-  if (GetComboBoxInfo(hwnd_, &info) && info.hwndItem) {
-    edit_ = info.hwndItem;
-    // The edit field is subclassed to tell typing from deleting and to filter pastes.
-    SetPropW(edit_, kComboProp, this);
-    editProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboBox::EditProc)));
+  if (!GetComboBoxInfo(hwnd_, &info) || !info.hwndItem) {
+    // Without its field the box could neither complete nor filter what is typed.
+    DestroyHandle();
+    throw std::runtime_error("combo box without its edit field");
   }
+  edit_ = info.hwndItem;
+  // The edit field is subclassed to tell typing from deleting and to filter pastes.
+  EditBoxes()[edit_] = this;
+  editProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboBox::EditProc)));
   // The box itself is subclassed for the changes of its field (BoxProc).
   if (list_) {
     SubclassedBoxes()[hwnd_] = this;
@@ -444,8 +454,26 @@ LRESULT ComboBox::CallEdit(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<ComboBox*>(GetPropW(hwnd, kComboProp));
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  const auto& boxes = EditBoxes();
+  const auto found = boxes.find(hwnd);
+  if (found == boxes.end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  ComboBox* self = found->second;
+  try {
+    if (msg != WM_NCDESTROY) return self->EditMessage(msg, wParam, lParam);
+    // The field's last message: the box lets go of it.
+    const LRESULT result = self->CallEdit(msg, wParam, lParam);
+    EditBoxes().erase(hwnd);
+    self->edit_ = nullptr;
+    return result;
+  } catch (...) {
+    ShowCaughtError();
+    return 0;
+  }
+}
+
+LRESULT ComboBox::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = edit_;
+  ComboBox* self = this;
   switch (msg) {
     case WM_KEYDOWN:
       // Up and Down on a closed list go on from the caret the last typed text put there.
@@ -505,14 +533,26 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 void ComboBox::Paste() {
   std::wstring text;
-  if (!OpenClipboard(edit_)) return;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
+  {
+    struct Opened {
+      bool open;
+      ~Opened() {
+        if (open) CloseClipboard();
+      }
+    } clipboard{OpenClipboard(edit_) != FALSE};
+    if (!clipboard.open) return;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (auto* chars = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr) {
+      struct Locked {
+        HANDLE data;
+        ~Locked() { GlobalUnlock(data); }
+      } locked{data};
+      // Up to the first NUL, and never past the block, which another program may have
+      // filled without one.
+      const size_t most = GlobalSize(data) / sizeof(wchar_t);
+      text.assign(chars, std::find(chars, chars + most, L'\0'));
     }
   }
-  CloseClipboard();
   // One value per line in every file: a pasted line break is dropped, not kept.
   text = WithoutLineBreaks(std::move(text));
   SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));

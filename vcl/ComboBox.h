@@ -134,6 +134,7 @@ class ComboBox : public ComboBoxBase {
   bool TakesEditChange() const;
   // The closed list's caret and top where the box's own search would have put them.
   void CatchUpList();
+  LRESULT EditMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT CallEdit(UINT msg, WPARAM wParam, LPARAM lParam);
   void Paste();
   void EditChanged();

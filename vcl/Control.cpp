@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <exception>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,13 @@
 namespace k208::vcl {
 namespace {
 
-constexpr wchar_t kSelfProp[] = L"k208.vcl.Control";
+// Every control's window and its object, for this layer's one UI thread. A window of
+// the layer's own class finds its object in its extra bytes (Window::StaticProc); a
+// system control is found here when it notifies its parent.
+std::unordered_map<HWND, Control*>& Bound() {
+  static std::unordered_map<HWND, Control*> bound;
+  return bound;
+}
 int nextId = 1000;  // clear of IDOK and IDCANCEL
 
 // The window of ours an error box belongs to: the active one, else the first shown and
@@ -48,6 +55,14 @@ HWND ErrorBoxOwner() {
 void Guarded(const std::function<void()>& fn) noexcept {
   try {
     fn();
+  } catch (...) {
+    ShowCaughtError();
+  }
+}
+
+void ShowCaughtError() noexcept {
+  try {
+    throw;
   } catch (const std::exception& e) {
     ShowErrorBox(ErrorText(e), ErrorBoxOwner());
   } catch (...) {
@@ -82,19 +97,37 @@ RedrawPause::~RedrawPause() {
 Control::~Control() { DestroyHandle(); }
 
 void Control::DestroyHandle() {
-  if (!hwnd_) return;
-  RemovePropW(hwnd_, kSelfProp);
-  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  hwnd_ = nullptr;
+  // A window of ours forgets itself at WM_NCDESTROY; a system control here.
+  if (HWND hwnd = hwnd_) {
+    DestroyWindow(hwnd);
+    if (hwnd_ == hwnd) Forget();
+  }
 }
 
 Control* Control::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<Control*>(GetPropW(hwnd, kSelfProp)) : nullptr;
+  if (!hwnd) return nullptr;
+  const auto& bound = Bound();
+  const auto it = bound.find(hwnd);
+  return it == bound.end() ? nullptr : it->second;
 }
 
 void Control::Attach(HWND hwnd) {
+  if (hwnd_ && hwnd_ != hwnd) Bound().erase(hwnd_);
   hwnd_ = hwnd;
-  SetPropW(hwnd_, kSelfProp, this);
+  Bound()[hwnd_] = this;
+}
+
+void Control::Forget() {
+  const HWND gone = hwnd_;
+  if (!gone) return;
+  hwnd_ = nullptr;
+  auto& bound = Bound();
+  bound.erase(gone);
+  // The system controls made in it died before it: they see no message of their own.
+  std::vector<Control*> children;
+  for (const auto& [hwnd, control] : bound)
+    if (control->parent_ == gone) children.push_back(control);
+  for (Control* child : children) child->Forget();
 }
 
 void Control::CreateChild(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle,
@@ -107,6 +140,7 @@ void Control::CreateChild(HWND parent, const wchar_t* className, DWORD style, DW
   (void)initialised;
   id_ = nextId++;
   dpi_ = DpiOf(parent);
+  parent_ = parent;
   CreateWindowAs(className, style | WS_CHILD, exStyle, bounds, text, parent,
                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont(dpi_)), FALSE);
@@ -140,7 +174,7 @@ void Control::CreateWindowAs(const wchar_t* className, DWORD style, DWORD exStyl
                               bounds.Width, bounds.Height, parent, id, GetModuleHandleW(nullptr),
                               static_cast<Control*>(this));
   if (!hwnd) {
-    hwnd_ = nullptr;  // bound at WM_NCCREATE to a window that did not stay
+    Forget();  // bound at WM_NCCREATE to a window that did not stay
     throw std::runtime_error("window not created");
   }
   Attach(hwnd);

@@ -25,6 +25,9 @@ using Event = std::function<void()>;
 // Runs fn; an exception it lets out is shown in the error box instead of crossing the
 // window procedure, and the program runs on.
 void Guarded(const std::function<void()>& fn) noexcept;
+// Within a catch block: shows the exception caught in the error box, as Guarded does.
+// For a window procedure, a subclass procedure or a hook, which nothing may cross.
+void ShowCaughtError() noexcept;
 // Runs an event if set, guarded.
 void Raise(const Event& event) noexcept;
 
@@ -104,7 +107,8 @@ class Control {
     return 0;
   }
 
-  // The Control behind a window this layer created, or nullptr.
+  // The Control behind a window this layer created, or nullptr. Looked up in memory:
+  // under Wine a window property is a round trip to the server, at every message.
   static Control* FromHandle(HWND hwnd);
   // Destroys the window (and its children's windows with it); the control is as before
   // it was created, and may be created again.
@@ -121,6 +125,10 @@ class Control {
                       const Bounds& bounds, std::wstring_view text);
   // Links a window to this object.
   void Attach(HWND hwnd);
+  // The window is gone (WM_NCDESTROY, or destroyed by the system with its parent or
+  // owner): the object lets go of it and of every control made in it, and touches none
+  // of those handles again, as ATL's OnFinalMessage.
+  void Forget();
   // After the control itself showed a text of bytes (a list item it chose): Text gives
   // them back for as long as it shows that.
   void ShowsBytes(std::string_view cp932);
@@ -138,6 +146,7 @@ class Control {
                       std::wstring_view text, HWND parent, HMENU id);
 
   GivenText given_;
+  HWND parent_ = nullptr;  // the window it was made in, whose end is its end too
 };
 
 // A window whose children are controls of this layer: it routes their notifications

@@ -1,6 +1,7 @@
 #include "vcl/DialogManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,17 +40,23 @@ Control* FindControl(HWND form, const std::function<bool(HWND, Control&)>& match
   struct Search {
     const std::function<bool(HWND, Control&)>& match;
     Control* found;
-  } search{match, nullptr};
+    std::exception_ptr failed;  // rethrown once the system's enumeration returned
+  } search{match, nullptr, nullptr};
   EnumChildWindows(
       form,
       [](HWND hwnd, LPARAM lParam) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(lParam);
-        Control* control = Control::FromHandle(hwnd);
-        if (!control || !s->match(hwnd, *control)) return TRUE;
-        s->found = control;
+        try {
+          Control* control = Control::FromHandle(hwnd);
+          if (!control || !s->match(hwnd, *control)) return TRUE;
+          s->found = control;
+        } catch (...) {
+          s->failed = std::current_exception();
+        }
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
+  if (search.failed) std::rethrow_exception(search.failed);
   return search.found;
 }
 

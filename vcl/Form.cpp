@@ -1,5 +1,7 @@
 #include "vcl/Form.h"
 
+#include <algorithm>
+
 #include "platform/Cp932.h"
 #include "platform/ErrorBox.h"
 #include "platform/Screens.h"
@@ -15,11 +17,12 @@ constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPC
 void Dispatch(MSG& msg) {
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   auto* form = root ? dynamic_cast<Form*>(Control::FromHandle(root)) : nullptr;
-  if (!form || !form->TranslateDialogMessage(msg)) {
+  if (!form || !form->PreTranslateMessage(msg)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
   DialogManager::AfterMessage();
+  Timer::RetryRefused();
 }
 
 
@@ -46,8 +49,40 @@ RECT OuterRect(HWND hwnd) {
 
 }  // namespace
 
+MessageFilter::~MessageFilter() {
+  if (form_) form_->RemoveMessageFilter(*this);
+}
+
 Form::~Form() {
-  for (auto& [id, timer] : timers_) KillTimer(hwnd_, id);
+  for (MessageFilter* filter : filters_) filter->form_ = nullptr;
+  // A window already destroyed took its timers with it.
+  if (hwnd_)
+    for (auto& [id, timer] : timers_) SystemTimerCalls().Kill(hwnd_, id);
+}
+
+void Form::AddMessageFilter(MessageFilter& filter) {
+  if (filter.form_ == this) return;
+  if (filter.form_) filter.form_->RemoveMessageFilter(filter);
+  filter.form_ = this;
+  filters_.push_back(&filter);
+}
+
+void Form::RemoveMessageFilter(MessageFilter& filter) {
+  if (filter.form_ != this) return;
+  filter.form_ = nullptr;
+  std::erase(filters_, &filter);
+}
+
+bool Form::PreTranslateMessage(MSG& msg) {
+  // By index: a filter may add or remove filters as it acts.
+  try {
+    for (size_t i = 0; i < filters_.size(); ++i)
+      if (filters_[i]->PreTranslateMessage(msg)) return true;
+    return TranslateDialogMessage(msg);
+  } catch (...) {
+    ShowCaughtError();
+    return true;
+  }
 }
 
 void Form::CreateForm(std::wstring_view caption, int left, int top, int clientWidth,
@@ -200,8 +235,9 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // Not while an error box is open: the tick would run beside the handler whose
       // error the box shows, and a tick's own error would open one box a second.
       if (ErrorBoxOpen()) return 0;
+      // Nor while its timer is held: a change is being made.
       auto it = timers_.find(wParam);
-      if (it != timers_.end()) Raise(it->second->OnTimer);
+      if (it != timers_.end() && !it->second->IsHeld()) Raise(it->second->OnTimer);
       return 0;
     }
     case WM_CLOSE:

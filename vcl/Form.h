@@ -14,6 +14,25 @@
 namespace k208::vcl {
 
 class Timer;
+class Form;
+
+// Sees each message of the loops meant for its form's window or a control in it before
+// the dialog keys do (WTL's CMessageFilter), instead of a hook on every message of the
+// thread: true when it took the message, which then goes no further.
+class MessageFilter {
+ public:
+  MessageFilter() = default;
+  MessageFilter(const MessageFilter&) = delete;
+  MessageFilter& operator=(const MessageFilter&) = delete;
+  virtual bool PreTranslateMessage(const MSG& msg) = 0;
+
+ protected:
+  virtual ~MessageFilter();
+
+ private:
+  friend class Form;
+  Form* form_ = nullptr;  // the form it is registered with
+};
 
 struct FormStyle {
   bool StayOnTop = false;
@@ -84,6 +103,12 @@ class Form : public Window {
   // The dialog keys (IsDialogMessage) for a message to this form or a control in it;
   // true when the message was handled there.
   bool TranslateDialogMessage(MSG& msg);
+  // A filter sees this form's messages from now until it is removed or destroyed; one
+  // filter serves one form at a time.
+  void AddMessageFilter(MessageFilter& filter);
+  void RemoveMessageFilter(MessageFilter& filter);
+  // The filters, then the dialog keys; true when one of them took the message.
+  bool PreTranslateMessage(MSG& msg);
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -95,6 +120,7 @@ class Form : public Window {
   bool modal_ = false;
   bool shownOnce_ = false;
   std::map<UINT_PTR, Timer*> timers_;
+  std::vector<MessageFilter*> filters_;
   std::vector<std::pair<UINT, Event>> systemMenuItems_;  // command id, what it runs
   DialogManager dialogManager_{*this};
 };

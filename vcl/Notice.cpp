@@ -20,8 +20,9 @@ int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
 
 // The text's size in the window font at dpi.
 SIZE TextSize(const std::wstring& text, int dpi) {
+  HFONT font = WindowFont(dpi);  // made before the DC is taken: nothing throws while held
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, WindowFont(dpi));
+  HGDIOBJ old = SelectObject(dc, font);
   RECT r{0, 0, 0, 0};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_NOPREFIX);
   SelectObject(dc, old);

@@ -14,11 +14,6 @@ namespace {
 constexpr int kTabPaddingX = 6;
 constexpr int kTabPaddingY = 3;
 
-// Key messages pass the hook before the dialog manager sees them, so the tab mnemonics
-// and Ctrl+Tab work whichever control has the focus.
-HHOOK keyHook = nullptr;
-std::vector<PageControl*> livePageControls;
-
 }  // namespace
 
 void TabSheet::CreatePage(PageControl& owner, std::wstring_view caption, HWND after) {
@@ -33,14 +28,6 @@ void TabSheet::CreatePage(PageControl& owner, std::wstring_view caption, HWND af
   SetWindowPos(hwnd_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-PageControl::~PageControl() {
-  std::erase(livePageControls, this);
-  if (livePageControls.empty() && keyHook) {
-    UnhookWindowsHookEx(keyHook);
-    keyHook = nullptr;
-  }
-}
-
 void PageControl::Create(HWND parent, const Bounds& bounds) {
   static bool initialised = [] {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
@@ -51,11 +38,9 @@ void PageControl::Create(HWND parent, const Bounds& bounds) {
   // Made again after a failed build: the pages come anew.
   pages_.clear();
   mnemonics_.clear();
-  if (std::find(livePageControls.begin(), livePageControls.end(), this) == livePageControls.end())
-    livePageControls.push_back(this);
-  if (!keyHook)
-    keyHook = SetWindowsHookExW(WH_GETMESSAGE, &PageControl::KeyHook, nullptr,
-                                GetCurrentThreadId());
+  // The form's loops show it each key before the dialog keys do.
+  if (auto* form = dynamic_cast<Form*>(Control::FromHandle(GetAncestor(parent, GA_ROOT))))
+    form->AddMessageFilter(*this);
 }
 
 void PageControl::AddPage(TabSheet& page, std::wstring_view caption) {
@@ -187,21 +172,11 @@ bool PageControl::OpenByMnemonic(const MSG& msg) {
   return true;
 }
 
-LRESULT CALLBACK PageControl::KeyHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && wParam == PM_REMOVE) {
-    auto* msg = reinterpret_cast<MSG*>(lParam);
-    using Opener = bool (PageControl::*)(const MSG&);
-    Opener open = msg->message == WM_SYSCHAR  ? &PageControl::OpenByMnemonic
-                  : msg->message == WM_KEYDOWN ? &PageControl::OpenByCtrlTab
-                                               : nullptr;
-    for (PageControl* control : livePageControls) {
-      if (open && (control->*open)(*msg)) {
-        msg->message = WM_NULL;  // taken
-        break;
-      }
-    }
-  }
-  return CallNextHookEx(keyHook, code, wParam, lParam);
+bool PageControl::PreTranslateMessage(const MSG& msg) {
+  if (!hwnd_) return false;
+  if (msg.message == WM_SYSCHAR) return OpenByMnemonic(msg);
+  if (msg.message == WM_KEYDOWN) return OpenByCtrlTab(msg);
+  return false;
 }
 
 }  // namespace k208::vcl

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Window.h"
+#include "vcl/Form.h"
 
 namespace k208::vcl {
 
@@ -25,9 +25,9 @@ class TabSheet : public Window {
   PageControl* owner_ = nullptr;
 };
 
-class PageControl : public Control {
+class PageControl : public Control, public MessageFilter {
  public:
-  ~PageControl() override;
+  // Its keys are seen by the filter chain of the form it is made in.
   void Create(HWND parent, const Bounds& bounds);
   // Adds a tab at the end with page as its window; the first page added is active.
   void AddPage(TabSheet& page, std::wstring_view caption);
@@ -41,9 +41,10 @@ class PageControl : public Control {
   void ApplyDpi(const Bounds& bounds, int dpi) override;
 
   LRESULT HandleNotify(NMHDR* header) override;
+  // The tab mnemonics and Ctrl+Tab, whichever control of the form has the focus.
+  bool PreTranslateMessage(const MSG& msg) override;
 
  private:
-  static LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam);
   bool OpenByMnemonic(const MSG& msg);
   bool OpenByCtrlTab(const MSG& msg);
   bool InSameWindow(const MSG& msg) const;

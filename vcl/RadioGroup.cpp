@@ -24,6 +24,11 @@ void RadioGroup::Create(HWND parent, const Bounds& bounds, std::wstring_view cap
   ArrangeButtons();
 }
 
+LRESULT RadioGroup::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCDESTROY) buttons_.clear();
+  return GroupBox::WndProc(msg, wParam, lParam);
+}
+
 void RadioGroup::ApplyDpi(const Bounds& bounds, int dpi) {
   GroupBox::ApplyDpi(bounds, dpi);
   for (HWND button : buttons_)
@@ -34,8 +39,9 @@ void RadioGroup::ApplyDpi(const Bounds& bounds, int dpi) {
 void RadioGroup::ArrangeButtons() {
   const int count = ItemCount();
   const int rows = std::max((count + columns_ - 1) / columns_, 1);
+  HFONT font = WindowFont(dpi_);  // made before the DC is taken: nothing throws while held
   HDC dc = GetDC(hwnd_);
-  HGDIOBJ oldFont = SelectObject(dc, WindowFont(dpi_));
+  HGDIOBJ oldFont = SelectObject(dc, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, oldFont);

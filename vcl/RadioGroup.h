@@ -20,6 +20,10 @@ class RadioGroup : public GroupBox {
   HWND ItemHandle(int index) const { return buttons_.at(static_cast<size_t>(index)); }
   void ApplyDpi(const Bounds& bounds, int dpi) override;
 
+ protected:
+  // The buttons end with the group's window.
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
   // Below the caption line, the rows share the height left and the columns the width.
   void ArrangeButtons();

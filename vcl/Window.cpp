@@ -14,6 +14,7 @@ const wchar_t* Window::Registered(const wchar_t* className) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
+  wc.cbWndExtra = sizeof(Window*);  // the object, read at every message without a server call
   wc.lpfnWndProc = &Window::StaticProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -25,17 +26,40 @@ const wchar_t* Window::Registered(const wchar_t* className) {
 }
 
 LRESULT CALLBACK Window::StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  try {
+    return Deliver(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    ShowCaughtError();
+    return 0;
+  }
+}
+
+LRESULT Window::Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // What other programs send during a wait of the handlers themselves.
   if (WaitingAnswering()) return WindowDefaultWhileWaiting(hwnd, msg, wParam, lParam);
   // Every window of the class is made with its object as the creation parameter. Only
   // WM_GETMINMAXINFO of a top-level window comes before this, and has no object yet.
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    if (auto* self = static_cast<Control*>(create->lpCreateParams))
-      static_cast<Window*>(self)->Attach(hwnd);
+    if (auto* made = static_cast<Control*>(create->lpCreateParams)) {
+      auto* window = static_cast<Window*>(made);
+      SetWindowLongPtrW(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(window));
+      window->Attach(hwnd);
+    }
   }
-  auto* self = static_cast<Window*>(Control::FromHandle(hwnd));
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, kSelfOffset));
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg != WM_NCDESTROY) return self->WndProc(msg, wParam, lParam);
+  // The window's last message: after it the object holds no handle of it or of the
+  // controls in it, whoever destroyed it (the system does, with its parent or owner).
+  struct Forgets {
+    Window* self;
+    HWND hwnd;
+    ~Forgets() {
+      SetWindowLongPtrW(hwnd, kSelfOffset, 0);
+      if (self->hwnd_ == hwnd) self->Forget();
+    }
+  } forgets{self, hwnd};
   return self->WndProc(msg, wParam, lParam);
 }
 

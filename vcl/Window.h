@@ -19,11 +19,14 @@ class Window : public Container {
   static constexpr const wchar_t* kClassName = L"K208Window";
 
  private:
+  static constexpr int kSelfOffset = 0;  // in the window's extra bytes
   // Registered at first use, with this layer's window procedure.
   static const wchar_t* Registered(const wchar_t* className);
   // The class's one window procedure: it binds the object at WM_NCCREATE and hands it
   // every message from then on.
   static LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // StaticProc's work; what it lets out StaticProc shows in the error box.
+  static LRESULT Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
 
 // A child container with a raised one-pixel edge and no caption; keyboard navigation

@@ -28,6 +28,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
 #include "tests/app/ControlsOf.h"
+#include "tests/support/CountedTimers.h"
 #include "tests/support/FaultyFiles.h"
 #include "tests/support/RefusedWindows.h"
 #include "tests/support/Sjis.h"
@@ -646,6 +647,22 @@ TEST_F(PaletteTest, ATickWithoutAFeedbackFileDoesNothing) {
   Tick();
   EXPECT_EQ(files_.Calls.OpenRead, 0);
   EXPECT_EQ(Writes(), 0);
+}
+
+// A tick that finds no change stats k208.ini and restarts its interval: one timer call.
+// A typed key keeps the poll off while it saves and restarts it after: one timer call.
+TEST_F(PaletteTest, AnIdleTickAndATypedKeyEachMakeOneTimerCall) {
+  TForm1& form = Start();
+  test::CountedTimers counted;
+  const test::FileCalls before = files_.Calls;
+  Tick();
+  test::FileCalls polled = before;
+  ++polled.Stamp;
+  EXPECT_EQ(files_.Calls, polled);
+  EXPECT_EQ(test::CountedTimers::Set.size() + test::CountedTimers::Killed.size(), 1u);
+  Type(form.ComboBox2, L"x");
+  EXPECT_EQ(Saved().SelText, "x");
+  EXPECT_EQ(test::CountedTimers::Set.size() + test::CountedTimers::Killed.size(), 2u);
 }
 
 struct FeedbackStampCase {

@@ -27,6 +27,7 @@
 #include "tests/bench/BenchData.h"
 #include "tests/bench/BenchRows.h"
 #include "tests/robustness/PeerFiles.h"
+#include "vcl/Form.h"
 #ifdef K208_BENCH_DIALOG
 #include "dialog/Unit3z.h"
 #endif
@@ -437,6 +438,40 @@ int Run() {
         "Wine: SavePresetFile (5 × 32,766) vs writing its bytes (WriteFile+FlushFileBuffers)",
         write.Measured, write.Floor, 2.0);
   }
+#ifdef K208_BENCH_DIALOG
+  {
+    // A key through the message loop, where a hook of the thread would see each message:
+    // posted and taken as the palette's loop takes it. The caret keys, → then ←, pressed
+    // and released: the loop's own cost, with no save beside it.
+    Scratch folder;
+    SettingsStore keyStore;
+    const std::unique_ptr<TForm1> keyed = StartedPalette(folder, keyStore, fs);
+    const HWND edit = keyed->ComboBox2.EditHandle();
+    const auto typed = [&] {
+      for (WPARAM key : {VK_RIGHT, VK_LEFT}) {
+        PostMessageW(edit, WM_KEYDOWN, key, 1);
+        PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+      }
+      vcl::ProcessPendingMessages();
+    };
+    const auto sampled = [&] {
+      typed();
+      std::vector<double> samples;
+      for (int i = 0; i < 15; ++i) samples.push_back(SecondsPerCall(typed, 200) / 2);
+      return Median(samples);
+    };
+    const double before = sampled();
+    TForm2 dialog(keyStore);
+    dialog.Create(keyed->Handle());
+    PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0);  // taken by the dialog's own loop
+    dialog.ShowModal(*keyed);
+    const double after = sampled();
+    PrintTimes(
+        "Wine: a caret key (pressed and released) through the message loop after the settings "
+        "dialog was opened and closed once vs before it was",
+        after, before, 1.05);
+  }
+#endif
   std::printf("# save_settings_seconds %.9f\n", save.Measured);
   return 0;
 }
