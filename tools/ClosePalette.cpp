@@ -37,25 +37,19 @@ std::wstring ImageOf(DWORD processId) {
   return image;
 }
 
-struct Search {
-  std::wstring exe;
+// The windows the single-instance guard counts (its settings dialog is owned by the
+// palette, an error box is none) whose process runs exe.
+std::vector<HWND> PalettesOf(const std::wstring& exe) {
   std::vector<HWND> palettes;
-};
-
-// A palette is the visible, unowned window with the program's title; its settings
-// dialog is owned by it, and an error box is not of its class.
-BOOL CALLBACK Visit(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<Search*>(param);
-  if (GetWindow(window, GW_OWNER) || !IsWindowVisible(window)) return TRUE;
-  if (!k208::SameCaption(k208::WindowCaption(window), k208::text::kTitle)) return TRUE;
-  if (k208::IsMessageBox(window)) return TRUE;
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  const std::wstring image = ImageOf(processId);
-  if (!image.empty() &&
-      CompareStringOrdinal(image.c_str(), -1, search.exe.c_str(), -1, TRUE) == CSTR_EQUAL)
-    search.palettes.push_back(window);
-  return TRUE;
+  for (HWND window : k208::CaptionedWindows(k208::text::kTitle)) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const std::wstring image = ImageOf(processId);
+    if (!image.empty() &&
+        CompareStringOrdinal(image.c_str(), -1, exe.c_str(), -1, TRUE) == CSTR_EQUAL)
+      palettes.push_back(window);
+  }
+  return palettes;
 }
 
 }  // namespace
@@ -65,10 +59,9 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: k208-close-palette EXE_PATH\n", stderr);
     return 2;
   }
-  Search search{FullPath(argv[1]), {}};
-  EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
-  for (HWND palette : search.palettes) PostMessageW(palette, WM_CLOSE, 0, 0);
-  if (search.palettes.empty()) {
+  const std::vector<HWND> palettes = PalettesOf(FullPath(argv[1]));
+  for (HWND palette : palettes) PostMessageW(palette, WM_CLOSE, 0, 0);
+  if (palettes.empty()) {
     std::fputs("k208-close-palette: no palette runs from that executable\n", stderr);
     return 1;
   }

@@ -73,8 +73,10 @@ TEST_F(WindowListTest, AMessageBoxWithTheCaptionDoesNotCount) {
   windows_.push_back(box);
   ASSERT_TRUE(IsWindowVisible(box));
   EXPECT_EQ(CountCaptionedWindows(title), 0);
-  Create(title);
+  EXPECT_TRUE(CaptionedWindows(title).empty()) << "a second start would bring the box back";
+  const HWND palette = Create(title);
   EXPECT_EQ(CountCaptionedWindows(title), 1);
+  EXPECT_EQ(CaptionedWindows(title), std::vector<HWND>{palette});
 }
 
 TEST_F(WindowListTest, ACaptionThatDiffersInOneByteDoesNotCount) {
