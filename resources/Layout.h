@@ -41,7 +41,7 @@ struct Content {
 
 struct ControlSpec {
   std::string_view Name;
-  Kind Kind;
+  layout::Kind Kind;        // qualified, as the member takes its type's name
   std::string_view Parent;  // empty: the form itself
   int Left;
   int Top;
@@ -49,7 +49,7 @@ struct ControlSpec {
   int Height;
   std::wstring_view Caption;  // a memo's text
   int Tag = 0;
-  Content Content = {};
+  layout::Content Content = {};
 };
 
 }  // namespace k208::layout

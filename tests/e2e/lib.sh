@@ -165,32 +165,35 @@ e2e_wait_peer() {
   [ "$status" -eq 0 ] || { cat "$dir/peer.log" >&2; fail "k208_peer ended with status $status"; }
 }
 
-# The row layout (client 1003 × 43): Panel1, Panel2 and Panel3 stand at left 0, 417 and
-# 834. Without a window manager the X11 window is the client area, so these are also the
-# points within the X11 window.
-declare -A panel_left=([Panel1]=0 [Panel2]=417 [Panel3]=834)
-# control: panel, left, top, width, height within the panel
-declare -A controls=(
-  [ComboBox1]="Panel1 58 0 351 21"
-  [ComboBox2]="Panel1 2 20 407 21"
-  [ComboBox3]="Panel2 42 0 127 21"
-  [CheckBox1]="Panel2 176 2 57 17"
-  [ComboBox4]="Panel2 272 0 137 21"
-  [ComboBox5]="Panel2 42 20 63 21"
-  [ComboBox6]="Panel2 150 20 119 21"
-  [CheckBox2]="Panel2 272 23 48 17"
-  [CheckBox3]="Panel2 320 23 48 17"
-  [CheckBox4]="Panel2 368 23 48 17"
-  [Button1]="Panel3 0 4 73 33"
-  [Button2]="Panel3 80 4 81 33"
-)
+# layout_rows WINDOW: the rows of the layout table of WINDOW (palette or dialog) that the
+# build writes from resources/PaletteLayout.h and resources/DialogLayout.h
+# (layout_tables.cpp) to the file K208_LAYOUT_TABLES names: NAME KIND PARENT LEFT TOP
+# WIDTH HEIGHT CAPTION, tab-separated, PARENT - for the window itself, in table order.
+layout_rows() {
+  [ -s "${K208_LAYOUT_TABLES:-}" ] ||
+    fail "K208_LAYOUT_TABLES names no layout tables (run through ctest): ${K208_LAYOUT_TABLES:-unset}"
+  awk -F '\t' -v OFS='\t' -v window="$1" '$1 == window { $1 = ""; print substr($0, 2) }' \
+    "$K208_LAYOUT_TABLES"
+}
+
+# palette_place NAME: "LEFT TOP WIDTH HEIGHT" of the palette's control NAME within its
+# client area in the row layout (client 1003 × 43), where the panels stand side by side in
+# table order. Without a window manager the X11 window is the client area, so these are
+# also the points within the X11 window.
+palette_place() {
+  layout_rows palette | awk -F '\t' -v name="$1" '
+    $3 == "-" { left[$1] = row; top[$1] = 0; row += $6 }
+    $3 != "-" { left[$1] = left[$3] + $4; top[$1] = top[$3] + $5 }
+    $1 == name { print left[$1], top[$1], $6, $7; found = 1; exit }
+    END { exit !found }'
+}
 
 # click CONTROL: a left click into the control in $window; into the left part of an
 # editable combo box's edit field, off its drop-down button, and onto a check box's square.
 click() {
-  local panel left top width height x y
-  read -r panel left top width height <<<"${controls[$1]}"
-  x=$((panel_left[$panel] + left + 8))
+  local left top width height x y
+  read -r left top width height <<<"$(palette_place "$1")" || fail "no palette control $1"
+  x=$((left + 8))
   y=$((top + height / 2))
   xdotool mousemove --window "$window" "$x" "$y" click 1
 }
@@ -380,20 +383,14 @@ e2e_cached() {
 
 palette_control() { e2e_cached "palette:$1" palette_control_found "$1"; }
 palette_control_found() {
-  local panel left top width height
-  read -r panel left top width height <<<"${controls[$1]}"
-  find_at "$(palette_hwnd)" $((panel_left[$panel] + left)) "$top" "$width" "$height"
+  local left top width height
+  read -r left top width height <<<"$(palette_place "$1")" || return 1
+  find_at "$(palette_hwnd)" "$left" "$top" "$width" "$height"
 }
 
-# The dialog's controls by name, placed from resources/DialogLayout.h: NAME PARENT LEFT TOP
-# WIDTH HEIGHT CAPTION, one a line (PARENT - for the dialog itself; no CAPTION where the
-# row names its text by a constant, as the help text's does).
-e2e_dialog_layout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/resources/DialogLayout.h
-dialog_layout_rows() {
-  sed -n -e 's/^\( *{"[A-Za-z0-9]*", Kind::[A-Za-z]*, \)""/\1"-"/' \
-    -e 's/^ *{"\([A-Za-z0-9]*\)", Kind::[A-Za-z]*, "\([A-Za-z0-9-]*\)", \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\), \(L"\([^"]*\)"\|[A-Za-z]*\).*/\1 \2 \3 \4 \5 \6 \8/p' \
-    "$e2e_dialog_layout"
-}
+# The dialog's controls by name, from its layout table: NAME PARENT LEFT TOP WIDTH HEIGHT
+# CAPTION, one a line (PARENT - for the dialog itself).
+dialog_layout_rows() { layout_rows dialog | cut -f 1,3-; }
 
 # dialog_place NAME: "PAGE_CAPTION LEFT TOP WIDTH HEIGHT", the place within the page
 # (PAGE_CAPTION - for the dialog's client area itself).
