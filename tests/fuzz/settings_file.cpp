@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (plan.FailAt != k208::fuzz::kNever) {
     const Loaded failed = Load(bytes, plan);
     if (failed.Outcome == SettingsLoad::ReadFailed) {
-      K208_CHECK(HasDefaults(failed) && !failed.FileKept);
+      // A read that failed is no proof of damage: the file stays for the next start.
+      K208_CHECK(HasDefaults(failed) && failed.FileKept);
     } else {
       K208_CHECK(Same(failed, whole));
     }
