@@ -64,11 +64,7 @@ inside_parents() {
 top_line() { probe top | awk -v h="hwnd=$1" '$1 == h'; }
 dialog_shown() { [ -n "$(dialog_hwnd)" ]; }
 
-(cd "$dir" && write_cp932 100 100 200 200 0 0 0 0 0 0 >k208z.dat)
-e2e_start_palette
-e2e_wait_palette_window
-palette=$(palette_hwnd)
-[ -n "$palette" ] || fail "the probe does not see the palette"
+e2e_open_palette
 size="$(top_line "$palette" | field clientwidth) × $(top_line "$palette" | field clientheight)"
 [ "$size" = "1506 × 65" ] || fail "the palette's client area is $size at 144 DPI, not 1506 × 65"
 outside=$(inside_parents "$palette")

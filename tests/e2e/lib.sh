@@ -6,6 +6,7 @@
 #   e2e_init WINE_RUN [PROBE_EXE]  checks the tools, makes $dir and cleans it up at exit
 #   e2e_start_palette [DIR [CWD [EXE]]]  starts DIR/EXE (default $dir/k208z.exe); sets palette_pid
 #   e2e_wait_palette_window      waits for its window; sets window
+#   e2e_open_palette             both, on a preset file of its own; sets palette too
 #   e2e_track PID                ends PID (a wine-run of this script's) at exit too
 #   e2e_start_peer ARGS…         starts $dir/k208_peer.exe ARGS… from $dir; sets peer_pid
 #   click CONTROL                a left click into a control of the row layout
@@ -149,6 +150,17 @@ e2e_wait_palette_window() {
 }
 
 e2e_palette_ended() { ! kill -0 "$palette_pid" 2>/dev/null; }
+
+# e2e_open_palette: the palette started from $dir on a preset file that puts it at 100,100
+# in its row with empty lists, its window waited for; sets palette to its HWND as the
+# probe sees it.
+e2e_open_palette() {
+  (cd "$dir" && write_cp932 100 100 200 200 0 0 0 0 0 0 >k208z.dat)
+  e2e_start_palette
+  e2e_wait_palette_window
+  palette=$(palette_hwnd)
+  [ -n "$palette" ] || fail "the probe does not see the palette"
+}
 
 # The other program beside the palette (copied to $dir as k208_peer.exe); its paths are
 # relative to $dir, its output goes to $dir/peer.log.

@@ -33,11 +33,7 @@ echo "the icon's images: $sizes"
 
 # ---- 2. バージョン情報 ----
 
-write_cp932 100 100 200 200 0 0 0 0 0 0 >k208z.dat
-e2e_start_palette
-e2e_wait_palette_window
-palette=$(palette_hwnd)
-[ -n "$palette" ] || fail "the probe does not see the palette"
+e2e_open_palette
 box() { probe top | awk -v o="owner=$palette" '/ class=#32770 / && $0 ~ " " o " "' | field hwnd | head -n 1; }
 box_shown() { [ -n "$(box)" ]; }
 box_gone() { [ -z "$(box)" ]; }

@@ -14,11 +14,7 @@ e2e_usage 3 "WINE_RUN K208Z_EXE PROBE_EXE" "$@"
 e2e_init "$1" "$3"
 e2e_enter "$2=k208z.exe"
 
-write_cp932 100 100 200 200 0 0 0 0 0 0 >k208z.dat
-e2e_start_palette
-e2e_wait_palette_window
-palette=$(palette_hwnd)
-[ -n "$palette" ] || fail "the probe does not see the palette"
+e2e_open_palette
 
 # ---- 1. The base points ----
 
