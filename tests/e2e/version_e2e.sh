@@ -39,7 +39,15 @@ box_shown() { [ -n "$(box)" ]; }
 box_gone() { [ -z "$(box)" ]; }
 x_focus "$palette"
 menu_shown() { probe top | grep -q ' class=#32768 '; }
-keys alt+space
+if e2e_window_manager; then
+  # A window manager keeps Alt+Space for a menu of its own (openbox's and GNOME's do): the
+  # system menu is asked for as Alt+Space asks the window, by a probe of its own, as the
+  # menu holds the message until it closes.
+  "$wine_run" "$probe_exe" send "$palette" 0x0112 0xF100 0x20 >/dev/null 2>&1 &
+  e2e_track $!
+else
+  keys alt+space
+fi
 wait_for 10000 menu_shown || fail "Alt+Space opened no system menu"
 keys v
 wait_for 10000 box_shown || fail "バージョン情報 of the system menu showed no box over the palette"
