@@ -92,7 +92,8 @@ shown=$(text_of "$text_box")
 touch release-2
 released=$(now_ms)
 e2e_wait_peer
-wait_for 3000 test "$(line 3)" = QRS || fail "k208.dat did not catch up after the release"
+line_is() { [ "$(line "$1")" = "$2" ]; }
+wait_for 3000 line_is 3 QRS || fail "k208.dat did not catch up after the release: '$(line 3)'"
 wait_for 1000 notice_gone || fail "the notice stayed over 1 s after the release"
 echo "after the release k208.dat caught up and the notice went within $(($(now_ms) - released)) ms"
 
