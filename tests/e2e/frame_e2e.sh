@@ -25,9 +25,18 @@ rect() {
     awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
            print v["left"], v["top"], v["width"], v["height"] }'
 }
-# click_close HWND: a click where the window answers HTCLOSE.
+# settled HWND: the window stands where it stood a moment ago (a window manager may still
+# be placing a window just shown).
+settled() {
+  local before
+  before=$(rect "$1")
+  sleep 0.2
+  [ "$(rect "$1")" = "$before" ]
+}
+# click_close HWND: a click where the window answers HTCLOSE, once it has settled.
 click_close() {
   local point
+  wait_for 5000 settled "$1" || fail "the window $1 keeps moving"
   point=$(probe titlebar "$1") || fail "the window $1 has no close box"
   xdotool mousemove "$(field x <<<"$point")" "$(field y <<<"$point")" click 1
 }
