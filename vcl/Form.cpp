@@ -76,7 +76,7 @@ void Form::RemoveMessageFilter(MessageFilter& filter) {
 bool Form::PreTranslateMessage(MSG& msg) {
   // By index: a filter may add or remove filters as it acts.
   try {
-    for (size_t i = 0; i < filters_.size(); ++i)
+    for (size_t i = 0; i < filters_.size(); ++i)  // NOLINT(modernize-loop-convert): see above
       if (filters_[i]->PreTranslateMessage(msg)) return true;
     return TranslateDialogMessage(msg);
   } catch (...) {

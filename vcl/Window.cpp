@@ -14,7 +14,7 @@ const wchar_t* Window::Registered(const wchar_t* className) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
-  wc.cbWndExtra = sizeof(Window*);  // the object, read at every message without a server call
+  wc.cbWndExtra = sizeof(LONG_PTR);  // the object, read at every message without a server call
   wc.lpfnWndProc = &Window::StaticProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));

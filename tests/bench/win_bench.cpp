@@ -450,13 +450,15 @@ int Run() {
     const auto typed = [&] {
       for (WPARAM key : {VK_RIGHT, VK_LEFT}) {
         PostMessageW(edit, WM_KEYDOWN, key, 1);
-        PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+        // Released, previously down: bits 30 and 31 of the key's flags.
+        PostMessageW(edit, WM_KEYUP, key, static_cast<LPARAM>(static_cast<LONG>(0xC0000001u)));
       }
       vcl::ProcessPendingMessages();
     };
     const auto sampled = [&] {
       typed();
       std::vector<double> samples;
+      samples.reserve(15);
       for (int i = 0; i < 15; ++i) samples.push_back(SecondsPerCall(typed, 200) / 2);
       return Median(samples);
     };
