@@ -443,9 +443,9 @@ void TForm1::ReadHeldSettings() {
   const HeldWait once{std::chrono::milliseconds(0), std::chrono::milliseconds(0), {}};
   const SettingsLoad read = LoadSettingsFile(FileSystem(), SettingsPath, env_.WindowsFolder, saved,
                                              savedOptions, once);
+  if (read != SettingsLoad::Read) ReportToDebugger("load", SettingsPath, NameOf(read));
   if (read == SettingsLoad::Held) return;
   SettingsUnread = false;
-  if (read != SettingsLoad::Read) ReportToDebugger("load", SettingsPath, NameOf(read));
 
   // What the user set since the start stays; the rest is what the file holds (or the
   // defaults, which it shows already). The controls are set in silence: the user did not

@@ -307,7 +307,18 @@ FONTS
 k208_start_wineserver() {
   # Fails when a server runs already, which serves as well.
   k208_wineserver -p </dev/null >/dev/null 2>&1 || true
-  k208_wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+  # Its output to a file: Wine's helper processes inherit it and outlive the command, so
+  # a pipe would stay open.
+  local said
+  said=$(mktemp "${TMPDIR:-/tmp}/k208-wine-start.XXXXXX") || return 1
+  if k208_wine cmd /c exit 0 </dev/null >/dev/null 2>"$said"; then
+    rm -f "$said"
+    return 0
+  fi
+  echo "Wine did not start in $WINEPREFIX:" >&2
+  tail -n 20 "$said" >&2
+  rm -f "$said"
+  return 1
 }
 
 k208_stop_wine() {

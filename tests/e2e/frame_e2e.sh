@@ -33,11 +33,14 @@ settled() {
   sleep 0.2
   [ "$(rect "$1")" = "$before" ]
 }
-# click_close HWND: a click where the window answers HTCLOSE, once it has settled.
+# close_box HWND: sets point to where the window answers HTCLOSE.
+close_box() { point=$(probe titlebar "$1"); }
+# click_close HWND: a click where the window answers HTCLOSE, once it has settled (and
+# answers it: a window just placed may not yet).
 click_close() {
   local point
   wait_for 5000 settled "$1" || fail "the window $1 keeps moving"
-  point=$(probe titlebar "$1") || fail "the window $1 has no close box"
+  wait_for 10000 close_box "$1" || fail "the window $1 has no close box"
   xdotool mousemove "$(field x <<<"$point")" "$(field y <<<"$point")" click 1
 }
 

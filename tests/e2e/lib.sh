@@ -5,6 +5,9 @@
 #   e2e_usage COUNT TEXT "$@"    the usage and exit 2 unless COUNT arguments
 #   e2e_init WINE_RUN [PROBE_EXE]  checks the tools, makes $dir and cleans it up at exit
 #   e2e_start_palette [DIR [CWD [EXE]]]  starts DIR/EXE (default $dir/k208z.exe); sets palette_pid
+#   e2e_debug_reports PATTERN    how many lines the palette sent to the debugger match
+#                                "k208: PATTERN" (grep -E), once started with
+#                                WINEDEBUG=$e2e_debug_channels
 #   e2e_wait_palette_window      waits for its window; sets window
 #   e2e_open_palette             both, on a preset file of its own; sets palette too
 #   e2e_track PID                ends PID (a wine-run of this script's) at exit too
@@ -40,6 +43,14 @@ fail() {
 e2e_tracked=()
 palette_pid=
 window=
+
+# What the palette sends to the debugger, Wine writes to its stderr, palette.log: Wine 8
+# on its channel warn+seh, later ones on +debugstr.
+e2e_debug_channels=-all,warn+seh,+debugstr
+# Wine 8 writes each line a second time as it dispatches it: counted once.
+e2e_debug_reports() {
+  grep -v ':dispatch_exception ' "$dir/palette.log" 2>/dev/null | grep -cE "\"k208: $1" || true
+}
 
 e2e_cleanup() {
   # Only what this script started.

@@ -60,7 +60,8 @@ cp k208z.dat seeded-k208z.dat
 typed='Kelvo e2e 文字'
 e2e_bind_characters "$typed"
 started=$(now_ms)
-e2e_start_palette
+# What it finds wrong with a feedback it tells the debugger.
+WINEDEBUG=$e2e_debug_channels e2e_start_palette
 e2e_wait_palette_window
 echo "palette window $window after $(($(now_ms) - started)) ms"
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -103,34 +104,38 @@ settings_text | awk 'NR == 9 && $0 != "1" { exit 1 }' ||
 
 # ---- 3. A feedback written slowly is adopted whole ----
 
-# Each tick meanwhile finds the file held open by its writer, or changed and incomplete.
+# Each tick meanwhile finds the file held open by its writer, or changed and incomplete,
+# and tells the debugger so.
+unfinished_feedbacks() { e2e_debug_reports 'load [^ ]*k208\.ini: '; }
 second=('[0],W=3.5,H=3.5,D=0.5,(2),"ＭＳ 明朝",-,太' '二度目の文字' 90 1 8)
 expected_second=$(expected_values "${second[0]}" "${second[1]}" "${second[2]}" "${second[4]}" "${second[3]}")
 "$wine_run" ./k208-cad-sim.exe feedback . --stamp-offset 5 --char-type "${second[0]}" \
   --text "${second[1]}" --angle "${second[2]}" --vertical "${second[3]}" --base-point "${second[4]}" \
-  --slow 600 --pieces 5 &
+  --slow 600 --pieces 8 &
 writer_pid=$!
+found_before=$(unfinished_feedbacks)
 e2e_track "$writer_pid"
 # k208.dat keeps the first adoption until the second one is whole. Character type, text,
 # angle and base point are checked as one: the check box handler that runs inside an
 # adoption writes the file once before the adopted texts are stored.
-polls=0
 while kill -0 "$writer_pid" 2>/dev/null; do
   now=$(adopted_values | grep -v '^SelVertical=')
   case $now in
     "$(grep -v '^SelVertical=' <<<"$expected_first")" | "$(grep -v '^SelVertical=' <<<"$expected_second")") ;;
     *) fail "while the feedback was being written k208.dat took a partial one:"$'\n'"$(settings_text)" ;;
   esac
-  polls=$((polls + 1))
   sleep 0.1
 done
 wait "$writer_pid" || fail "the slow feedback writer failed"
 writer_pid=
 written=$(now_ms)
-[ "$polls" -ge 10 ] || fail "the slow writer ran for only $polls polls: too short to test anything"
+ticks=$(($(unfinished_feedbacks) - found_before))
+# Counted by the palette itself, however slowly this machine ran either side.
+[ "$ticks" -ge 2 ] ||
+  fail "only $ticks of the palette's polls met the feedback while it was being written: too few to test anything"
 wait_for 3000 adopted_is "$expected_second" ||
   fail "the slow feedback was not adopted within 3 s of its end; k208.dat:"$'\n'"$(settings_text)"
-echo "slow feedback adopted whole $(($(now_ms) - written)) ms after it was complete ($polls polls while it was written)"
+echo "slow feedback adopted whole $(($(now_ms) - written)) ms after it was complete ($ticks polls met it unfinished)"
 
 # ---- 4. 閉じる(&X) writes the PresetFile back ----
 

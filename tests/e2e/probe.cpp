@@ -245,7 +245,11 @@ int TitleBar(HWND hwnd) {
   for (LONG y = r.top; y < std::min(r.bottom, r.top + 48); ++y) {
     for (LONG x = std::max(r.left, r.right - 96); x < r.right; ++x) {
       DWORD_PTR hit = 0;
-      SendMessageTimeoutW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &hit);
+      if (!SendMessageTimeoutW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000,
+                               &hit)) {
+        Complain(L"the window did not answer WM_NCHITTEST");
+        return 1;
+      }
       if (hit != HTCLOSE) continue;
       sumX += x;
       sumY += y;

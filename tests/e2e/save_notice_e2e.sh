@@ -3,9 +3,9 @@
 # another program keeps the file to itself. The real k208z.exe under Wine, typed into with
 # X input (xdotool), with k208_peer.exe holding k208.dat without sharing, and the windows
 # read from outside with k208_probe.exe:
-#   1. held 5 s from before the start (longer than the start waits): a letter typed
-#      meanwhile ends in k208.dat beside the saved angle, base point, flags, image width
-#      and editor path, which the palette then shows;
+#   1. held from before the start until after the start has given up waiting for it and
+#      a letter has been typed: the letter ends in k208.dat beside the saved angle, base
+#      point, flags, image width and editor path, which the palette then shows;
 #   2. held for good after a change: within a few seconds a notice beside the palette names
 #      k208.dat and the reason; it takes neither the focus nor the caption, counts as no
 #      second palette, and goes within a second of the release;
@@ -28,6 +28,9 @@ e2e_enter "$2=k208z.exe" "$3=k208_peer.exe"
 line() { settings_text | sed -n "$1p"; }
 lines_are() { [ "$(settings_text | tr '\n' '|')" = "$1" ]; }
 held_ready() { test -e "$1"; }
+# Each time the palette finds k208.dat held as it reads it, it tells the debugger.
+held_reads() { e2e_debug_reports 'load [^ ]*k208\.dat: Held'; }
+found_held() { [ "$(held_reads)" -ge "$1" ]; }
 
 # The palette's own top-level windows besides itself: the notice, a box.
 owned_by_palette() { probe top | awk -v o="owner=$(palette_hwnd)" '$0 ~ " " o " "'; }
@@ -43,15 +46,18 @@ write_cp932 '[Kelvo]k208：文字の作図' '(無指定)' '保存した文字' 3
   250 'C:\ツール\ed.exe' >k208.dat
 e2e_start_peer hold-file k208.dat none held-1 release-1
 wait_for 20000 held_ready held-1 || fail "the peer did not take hold of k208.dat"
-held_at=$(now_ms)
-e2e_start_palette
+WINEDEBUG=$e2e_debug_channels e2e_start_palette
 e2e_wait_palette_window
+wait_for 10000 found_held 1 || fail "the start did not tell the debugger that k208.dat was held"
 click ComboBox2
 xdotool key ctrl+a
 xdotool type --delay 40 Q
-left=$((5000 - ($(now_ms) - held_at)))
-[ "$left" -gt 0 ] || fail "the palette took the whole hold to come up; nothing was typed during it"
-sleep "$(awk -v ms="$left" 'BEGIN { print ms / 1000 }')"
+# The letter is in the box once the palette has handled its key, the change included.
+shown_is() { [ "$(text_of "$(palette_control ComboBox2)")" = "$1" ]; }
+wait_for 5000 shown_is Q || fail "the letter typed did not reach the box"
+# Two more of its tries to read it, each finding it still held, and nothing written.
+wait_for 10000 found_held $(($(held_reads) + 2)) ||
+  fail "the palette did not try again to read k208.dat while it was held"
 [ "$(line 3)" = 保存した文字 ] || fail "k208.dat was written while it was held: $(settings_text)"
 touch release-1
 released=$(now_ms)

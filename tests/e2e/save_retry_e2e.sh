@@ -32,9 +32,9 @@ text_is() { [ "$(line 3)" = "$1" ]; }
 text_and_angle_are() { [ "$(line 3)" = "$1" ] && [ "$(line 4)" = "$2" ]; }
 
 # debug_said PATTERN: a line the palette sent to the debugger matches (grep -E).
-debug_said() { grep -E "\"k208: $1" "$dir/palette.log" >/dev/null; }
+debug_said() { [ "$(e2e_debug_reports "$1")" -gt 0 ]; }
 # refusals: the saves of k208.dat that the palette has told the debugger did not land.
-refusals() { grep -cE '"k208: save [^ ]*k208\.dat: ' "$dir/palette.log" || true; }
+refusals() { e2e_debug_reports 'save [^ ]*k208\.dat: '; }
 # tried_while_held: waits until the palette has tried twice more to save since the count
 # was taken (refused), so that the file's being unchanged says the hold kept it out;
 # a wait for what the palette did, not for a time.
@@ -44,7 +44,7 @@ tried_while_held() {
   wait_for 10000 more_refused || fail "the palette tried no save while k208.dat was held"
 }
 
-WINEDEBUG=-all,warn+seh,+debugstr e2e_start_palette
+WINEDEBUG=$e2e_debug_channels e2e_start_palette
 e2e_wait_palette_window
 click ComboBox2
 xdotool type --delay 40 abc
