@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "app/ProgramTraits.h"
 #include "app/Unit1z.h"
 #include "dialog/Unit3z.h"
 #include "platform/WinFileAccess.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  k208::InstallProgramTraits();
   k208::InstallWinFileAccess();
 
   // A palette whose windows cannot be made says so in the error box and ends; none runs

@@ -1,6 +1,7 @@
 #pragma once
 // Code page 932 ⇄ UTF-16, the one place where the program's byte strings meet the wide
 // Win32 calls. Independent of the system's ANSI code page.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ void AppendWide(std::string_view cp932, std::wstring& out);
 std::string Narrow(std::wstring_view text);
 // Whether Narrow keeps every character of text.
 bool CanHoldInCp932(std::wstring_view text);
+// 1 or 2: the bytes of the character that starts at byte `at` (< text.size()), walked as
+// the program walks its texts everywhere (a lead byte at the very end stands alone).
+size_t Cp932CharacterLength(std::string_view text, size_t at);
 
 }  // namespace k208

@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/Utf16.h"
 #include "platform/Utf8.h"
+#include "settings/Characters.h"
 
 namespace k208 {
 namespace {
@@ -82,5 +83,7 @@ std::string ToUtf8(std::string_view cp932) { return Utf8FromUtf16(Wide(cp932)); 
 
 // U+FFFD for a malformed sequence, which Narrow turns into "?".
 std::string FromUtf8(std::string_view utf8) { return Narrow(Utf16FromUtf8(utf8)); }
+
+size_t Cp932CharacterLength(std::string_view text, size_t at) { return CharacterLength(text, at); }
 
 }  // namespace k208

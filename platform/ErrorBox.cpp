@@ -36,4 +36,14 @@ void ShowInformationBox(std::string_view cp932Text, std::string_view cp932Captio
 
 void ShowErrorBox(std::string_view cp932Text, HWND owner) { ShowErrorBox(Wide(cp932Text), owner); }
 
+void ShowCaughtErrorBox(HWND owner) noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ShowErrorBox(ErrorText(e), owner);
+  } catch (...) {
+    ShowErrorBox(text::kUnknownError, owner);
+  }
+}
+
 }  // namespace k208

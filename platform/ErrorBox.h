@@ -17,6 +17,9 @@ std::string_view ErrorText(const std::exception& error);
 // user has closed it.
 void ShowErrorBox(const std::wstring& text, HWND owner = nullptr);
 void ShowErrorBox(std::string_view cp932Text, HWND owner = nullptr);
+// Within a catch block: the error box with the ErrorText of the exception being handled,
+// any that is no std::exception told as unknown.
+void ShowCaughtErrorBox(HWND owner) noexcept;
 
 // MessageBoxW with MB_ICONINFORMATION | MB_OK over owner (owned, so a starting instance
 // never takes it for a running one). Returns when the user has closed it.

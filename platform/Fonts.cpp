@@ -3,11 +3,12 @@
 #include <winspool.h>
 
 #include <cwchar>
-#include <exception>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/Cp932.h"
+#include "platform/GdiOwners.h"
+#include "platform/KeptException.h"
 #include "platform/SystemLibrary.h"
 #include "settings/Texts.h"
 
@@ -16,27 +17,18 @@ namespace {
 
 struct Enumeration {
   std::vector<std::wstring> Names;
-  std::exception_ptr Failed;  // thrown in the callback, rethrown once the system returned
+  KeptException Failed;
 };
 
 int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
   auto& enumeration = *reinterpret_cast<Enumeration*>(param);
-  try {
-    enumeration.Names.emplace_back(font->lfFaceName);
-    return 1;
-  } catch (...) {
-    enumeration.Failed = std::current_exception();
-    return 0;
-  }
+  return enumeration.Failed.Run(
+      [&] {
+        enumeration.Names.emplace_back(font->lfFaceName);
+        return 1;
+      },
+      0);
 }
-
-// A device context deleted however the enumeration over it ends.
-struct OwnedDc {
-  HDC dc;
-  ~OwnedDc() {
-    if (dc) DeleteDC(dc);
-  }
-};
 
 HDC OpenDefaultPrinter() {
   // Without the printer library the display's fonts serve, as without a printer.
@@ -59,7 +51,7 @@ std::vector<std::wstring> EnumerateFontFamilies(HDC dc) {
   LOGFONTW query{};
   query.lfCharSet = DEFAULT_CHARSET;
   EnumFontFamiliesExW(dc, &query, AddFamily, reinterpret_cast<LPARAM>(&enumeration), 0);
-  if (enumeration.Failed) std::rethrow_exception(enumeration.Failed);
+  enumeration.Failed.Rethrow();
   return std::move(enumeration.Names);
 }
 
@@ -74,10 +66,10 @@ std::vector<std::string> PrintableNames(const std::vector<std::wstring>& enumera
 }
 
 std::vector<std::string> PrintableFontFamilies() {
-  OwnedDc owned{OpenDefaultPrinter()};
-  if (owned.dc == nullptr) owned.dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-  if (owned.dc == nullptr) throw FontListError(std::string(text::kNoFontList));
-  return PrintableNames(EnumerateFontFamilies(owned.dc));
+  OwnedDc dc{OpenDefaultPrinter()};  // deleted however the enumeration over it ends
+  if (!dc) dc.reset(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr));
+  if (!dc) throw FontListError(std::string(text::kNoFontList));
+  return PrintableNames(EnumerateFontFamilies(dc.get()));
 }
 
 }  // namespace k208

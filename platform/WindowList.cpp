@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
+#include "platform/KeptException.h"
 
 namespace k208 {
 namespace {
@@ -11,21 +12,30 @@ struct Search {
   std::string_view caption;
   std::span<const HWND> leaveOut;
   std::vector<HWND> found;
+  KeptException failed;  // a caption or the list could not be had
 };
+
+void Visit(Search& search, HWND window) {
+  if (GetWindow(window, GW_OWNER) != nullptr) return;
+  if (!IsWindowVisible(window)) return;
+  if (std::find(search.leaveOut.begin(), search.leaveOut.end(), window) != search.leaveOut.end()) {
+    return;
+  }
+  if (!SameCaption(WindowCaption(window), search.caption)) return;
+  // A message box with the title is no palette: the one of a start whose windows could
+  // not be made stays open, unowned, and would refuse every later start.
+  if (IsMessageBox(window)) return;
+  search.found.push_back(window);
+}
 
 BOOL CALLBACK AddOne(HWND window, LPARAM param) {
   Search& search = *reinterpret_cast<Search*>(param);
-  if (GetWindow(window, GW_OWNER) != nullptr) return TRUE;
-  if (!IsWindowVisible(window)) return TRUE;
-  if (std::find(search.leaveOut.begin(), search.leaveOut.end(), window) != search.leaveOut.end()) {
-    return TRUE;
-  }
-  if (!SameCaption(WindowCaption(window), search.caption)) return TRUE;
-  // A message box with the title is no palette: the one of a start whose windows could
-  // not be made stays open, unowned, and would refuse every later start.
-  if (IsMessageBox(window)) return TRUE;
-  search.found.push_back(window);
-  return TRUE;  // always visit every window
+  return search.failed.Run(
+      [&] {
+        Visit(search, window);
+        return TRUE;  // always visit every window
+      },
+      FALSE);
 }
 
 }  // namespace
@@ -50,8 +60,9 @@ std::string WindowCaption(HWND window) {
 }
 
 std::vector<HWND> CaptionedWindows(std::string_view caption, std::span<const HWND> leaveOut) {
-  Search search{caption, leaveOut, {}};
+  Search search{caption, leaveOut, {}, {}};
   EnumWindows(AddOne, reinterpret_cast<LPARAM>(&search));
+  search.failed.Rethrow();
   return search.found;
 }
 

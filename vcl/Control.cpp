@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <exception>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/Cp932.h"
-#include "platform/ErrorBox.h"
-#include "settings/Texts.h"
+#include "vcl/AppTraits.h"
 
 namespace k208::vcl {
 namespace {
@@ -27,7 +25,7 @@ std::unordered_map<HWND, Control*>& Bound() {
 int nextId = 1000;  // clear of IDOK and IDCANCEL
 
 // The window of ours an error box belongs to: the active one, else the first shown and
-// enabled (the palette, or the modal dialog over it), else the first at all. Owned, the
+// enabled (the main form, or the modal dialog over it), else the first at all. Owned, the
 // box stays above it and keeps it disabled while open, and it is never an unowned window
 // with the program's title that a starting instance would count as a running one.
 HWND ErrorBoxOwner() {
@@ -60,15 +58,7 @@ void Guarded(const std::function<void()>& fn) noexcept {
   }
 }
 
-void ShowCaughtError() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    ShowErrorBox(ErrorText(e), ErrorBoxOwner());
-  } catch (...) {
-    ShowErrorBox(text::kUnknownError, ErrorBoxOwner());
-  }
-}
+void ShowCaughtError() noexcept { Traits().ShowCaughtError(ErrorBoxOwner()); }
 
 void Raise(const Event& event) noexcept {
   if (event) Guarded(event);

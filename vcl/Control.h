@@ -47,10 +47,10 @@ wchar_t MnemonicKey(WPARAM character);
 // A window's whole text.
 std::wstring WindowTextOf(HWND hwnd);
 
-// "ＭＳ ゴシック", Shift-JIS: the font of both windows, at every DPI the largest whose
-// full-width character fits the layouts' 13-pixel cell scaled to it and whose glyphs all
-// draw inside that cell (13 pixels at 96 DPI for ＭＳ ゴシック itself), so that every
-// text shows whole within its scaled control. Made once per DPI (vcl/WindowFont.cpp).
+// The program's font (AppTraits: face, character set) for every window, at every DPI the
+// largest whose full-width character fits the layouts' cell of the design height scaled
+// to it and whose glyphs all draw inside that cell, so that every text shows whole within
+// its scaled control. Made once per DPI (vcl/WindowFont.cpp).
 HFONT WindowFont(int dpi = kDesignDpi);
 
 // While one is alive the window does not repaint; it is redrawn once at the end. Big

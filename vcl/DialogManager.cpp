@@ -1,11 +1,11 @@
 #include "vcl/DialogManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/KeptException.h"
 #include "vcl/Form.h"
 
 namespace k208::vcl {
@@ -40,23 +40,23 @@ Control* FindControl(HWND form, const std::function<bool(HWND, Control&)>& match
   struct Search {
     const std::function<bool(HWND, Control&)>& match;
     Control* found;
-    std::exception_ptr failed;  // rethrown once the system's enumeration returned
-  } search{match, nullptr, nullptr};
+    KeptException failed;
+  } search{match, nullptr, {}};
   EnumChildWindows(
       form,
       [](HWND hwnd, LPARAM lParam) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(lParam);
-        try {
-          Control* control = Control::FromHandle(hwnd);
-          if (!control || !s->match(hwnd, *control)) return TRUE;
-          s->found = control;
-        } catch (...) {
-          s->failed = std::current_exception();
-        }
-        return FALSE;
+        return s->failed.Run(
+            [&] {
+              Control* control = Control::FromHandle(hwnd);
+              if (!control || !s->match(hwnd, *control)) return TRUE;
+              s->found = control;
+              return FALSE;
+            },
+            FALSE);
       },
       reinterpret_cast<LPARAM>(&search));
-  if (search.failed) std::rethrow_exception(search.failed);
+  search.failed.Rethrow();
   return search.found;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
-#include "platform/ErrorBox.h"
 #include "platform/Screens.h"
+#include "vcl/AppTraits.h"
 #include "vcl/Timer.h"
 
 namespace k208::vcl {
@@ -234,7 +234,7 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: {
       // Not while an error box is open: the tick would run beside the handler whose
       // error the box shows, and a tick's own error would open one box a second.
-      if (ErrorBoxOpen()) return 0;
+      if (Traits().ErrorBoxOpen()) return 0;
       // Nor while its timer is held: a change is being made.
       auto it = timers_.find(wParam);
       if (it != timers_.end() && !it->second->IsHeld()) Raise(it->second->OnTimer);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Cp932.h"
+#include "vcl/AppTraits.h"
 #include "vcl/Form.h"
 
 namespace k208::vcl {
@@ -39,7 +40,7 @@ void Notice::ShowBeside(Form& owner, std::string_view cp932) {
     // window to own an error box.
     CreateWindowOfClass(nullptr, WS_POPUP | WS_BORDER | WS_DISABLED,
                         WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, {0, 0, 1, 1}, text,
-                        kClassName);
+                        Traits().NoticeClass);
     SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner.Handle()));
   } else if (WindowTextOf(hwnd_) != text) {
     SetWindowTextW(hwnd_, text.c_str());

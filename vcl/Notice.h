@@ -22,8 +22,6 @@ class Notice : public Window {
   // Back at owner's edge, after owner moved or changed its size.
   void Follow(Form& owner);
 
-  static constexpr const wchar_t* kClassName = L"K208Notice";
-
  protected:
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

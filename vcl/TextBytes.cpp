@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/Cp932.h"
-#include "settings/Characters.h"
 
 namespace k208::vcl {
 
@@ -29,7 +28,7 @@ size_t ByteOffsetOf(std::string_view text, size_t characters) {
   size_t at = 0;
   for (; characters > 0; --characters) {
     if (at >= text.size()) return std::string_view::npos;
-    at += CharacterLength(text, at);
+    at += Cp932CharacterLength(text, at);
   }
   return at;
 }

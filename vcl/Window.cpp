@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/MessageWait.h"
+#include "vcl/AppTraits.h"
 
 namespace k208::vcl {
 
@@ -19,7 +20,7 @@ const wchar_t* Window::Registered(const wchar_t* className) {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = className;
-  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  if (const wchar_t* icon = Traits().IconName) wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), icon);
   if (!RegisterClassExW(&wc)) throw std::runtime_error("window class not registered");
   registered.insert(className);
   return className;
@@ -65,6 +66,7 @@ LRESULT Window::Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void Window::CreateWindowOfClass(HWND parent, DWORD style, DWORD exStyle, const Bounds& bounds,
                                  std::wstring_view text, const wchar_t* className) {
+  if (!className) className = Traits().WindowClass;
   if (parent)
     CreateChild(parent, Registered(className), style, exStyle, bounds, text);
   else

@@ -10,13 +10,11 @@ class Window : public Container {
   // The messages of this window, from WM_NCCREATE on; the default routes children's
   // notifications and paints the background.
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
-  // Creates a window of the shared class, or of a class of this layer's own by that name
-  // (other programs tell such windows apart by it); parent nullptr makes it top-level.
-  // Throws when the window cannot be made.
+  // Creates a window of the program's shared class (AppTraits::WindowClass), or of a
+  // class of this layer's own by that name (other programs tell such windows apart by it);
+  // parent nullptr makes it top-level. Throws when the window cannot be made.
   void CreateWindowOfClass(HWND parent, DWORD style, DWORD exStyle, const Bounds& bounds,
-                           std::wstring_view text, const wchar_t* className = kClassName);
-
-  static constexpr const wchar_t* kClassName = L"K208Window";
+                           std::wstring_view text, const wchar_t* className = nullptr);
 
  private:
   static constexpr int kSelfOffset = 0;  // in the window's extra bytes

@@ -12,8 +12,10 @@ printf '#include "settings/Texts.h"\n#include <vcl/Form.h>\n' >"$tree/platform/U
 printf '#include "platform/Dpi.h"\n#include "app/Unit1z.h"\n' >"$tree/vcl/Back.cpp"
 printf '#include "dialog/Unit3z.h"\n' >"$tree/tools/Window.cpp"
 printf '#include "vcl/Builder.h"\n' >"$tree/resources/Table.h"
+printf '#include "settings/Texts.h"\n  traits.WindowClass = L"K208Window";\n' >"$tree/vcl/Named.cpp"
 # Allowed everywhere they stand: never reported.
-printf '#include "resources/Layout.h"\n#include "settings/Texts.h"\n' >"$tree/vcl/Fine.h"
+printf '#include "settings/Texts.h"\n' >"$tree/platform/Fine.h"
+printf '#include "resources/Layout.h"\n#include "platform/Dpi.h"\n' >"$tree/vcl/Fine.h"
 
 out=$("$cmake" -DK208_SOURCE_DIR="$tree" -P "$check" 2>&1)
 status=$?
@@ -26,7 +28,9 @@ for expected in \
   'vcl/Back.cpp: vcl may not include app' \
   'tools/Window.cpp: tools may not include dialog' \
   'resources/Table.h: resources may not include vcl' \
-  '6 line(s) reach past their layer'; do
+  'vcl/Named.cpp: vcl may not include settings' \
+  'vcl/Named.cpp: vcl names no program' \
+  '8 line(s) reach past their layer'; do
   grep -qF "$expected" <<<"$out" || { echo "FAIL not reported: $expected"; failed=1; }
 done
 [ "$failed" -eq 0 ] || printf '%s\n' "$out"

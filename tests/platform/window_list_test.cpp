@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,23 @@
 #include "settings/Texts.h"
 #include "tests/support/Sjis.h"
 
+// While set, every allocation of this thread fails, as when memory runs out.
+thread_local bool allocationsFail = false;
+
+// NOLINTNEXTLINE(misc-new-delete-overloads): the standard operator delete frees with std::free
+void* operator new(std::size_t size) {
+  if (!allocationsFail)
+    if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
 namespace k208 {
 namespace {
+
+struct AllocationsFail {
+  AllocationsFail() { allocationsFail = true; }
+  ~AllocationsFail() { allocationsFail = false; }
+};
 
 // Real top-level windows of this process. Captions carry the process id, so test
 // processes running side by side do not count each other's windows. Pop-ups shown
@@ -61,6 +78,23 @@ TEST_F(WindowListTest, CountsVisibleUnownedWindowsWithTheCaption) {
 
   Create(title);
   EXPECT_EQ(CountCaptionedWindows(title), 2);
+}
+
+// The callback of the system's enumeration may throw nothing back through the system: what
+// it could not allocate (a caption, the list) comes out of the call once the system has
+// returned, and the next call lists the windows again.
+TEST_F(WindowListTest, MemoryThatRunsOutWhileListingComesOutOfTheCall) {
+  const std::string title = std::string(text::kTitle) + Tag();
+  const HWND palette = Create(title);
+  bool outOfMemory = false;
+  try {
+    AllocationsFail failing;
+    CaptionedWindows(title);
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  }
+  EXPECT_TRUE(outOfMemory);
+  EXPECT_EQ(CaptionedWindows(title), std::vector<HWND>{palette});
 }
 
 // The error box of a start whose windows could not be made: unowned, visible, the title.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/RefusedWindows.h"
+#include "tests/vcl/TestTraits.h"
 #include "vcl/Button.h"
 #include "vcl/Form.h"
 #include "vcl/RadioGroup.h"
@@ -68,9 +69,9 @@ TEST(Window, AWindowThatCannotBeMadeThrowsAndLeavesNoHandle) {
     const Control* made;
   };
   const Case cases[] = {
-      {"form", L"K208Window", L"refused form",
+      {"form", test::kWindowClass, L"refused form",
        [&] { form.CreateForm(L"refused form", 0, 0, 100, 100, {}); }, &form},
-      {"panel of the layer's class", L"K208Window", L"",
+      {"panel of the layer's class", test::kWindowClass, L"",
        [&] { panel.Create(parent.Handle(), {0, 0, 10, 10}); }, &panel},
       {"button", L"Button", L"refused",
        [&] { button.Create(parent.Handle(), {0, 0, 10, 10}, L"refused"); }, &button},
