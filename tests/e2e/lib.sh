@@ -40,6 +40,9 @@ fail() {
   exit 1
 }
 
+# A command that ends the script through set -e says which and where.
+trap 'e2e_status=$?; fail "line $LINENO: \"$BASH_COMMAND\" ended with status $e2e_status"' ERR
+
 e2e_tracked=()
 palette_pid=
 window=
@@ -470,12 +473,17 @@ x_window_of() {
 # (WM_TAKE_FOCUS) and leaves a focus set behind the window manager's back alone.
 e2e_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 x_focus() {
+  # Tried for a while: a window manager may still be placing the window, so that its X
+  # window is not yet where Wine has it.
+  wait_for 5000 x_focus_once "$1" || { echo "x_focus: $1 could not be given the focus" >&2; return 1; }
+}
+x_focus_once() {
   local xid
   xid=$(x_window_of "$1") || return 1
   if e2e_window_manager; then
-    xdotool windowactivate --sync "$xid" 2>/dev/null || xdotool windowactivate "$xid"
+    timeout 5 xdotool windowactivate --sync "$xid" 2>/dev/null || xdotool windowactivate "$xid"
   else
-    xdotool windowfocus --sync "$xid" 2>/dev/null || xdotool windowfocus "$xid"
+    timeout 5 xdotool windowfocus --sync "$xid" 2>/dev/null || xdotool windowfocus "$xid"
   fi
 }
 
