@@ -8,8 +8,12 @@
 //   k208_empty_window.exe full       the same, its five editable boxes holding "(無指定)"
 //                                    and five lists of 32,766 entries, as the palette
 //                                    with such a k208z.dat holds them
+//   k208_empty_window.exe typing     the bare controls, each change of the text box saved
+//                                    to k208.dat in the current folder by the bare calls
+//                                    (the floor of a typed key)
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -17,18 +21,15 @@
 #include <vector>
 
 #include "resources/PaletteLayout.h"
+#include "settings/SettingsFile.h"
 #include "settings/Texts.h"
+#include "tests/bench/BareFiles.h"
 #include "tests/bench/BenchData.h"
 
 namespace {
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
+constexpr const wchar_t* kClassName = L"k208EmptyWindow";
+HWND textBox = nullptr;  // ComboBox2, saved at each change in the typing mode
 
 std::wstring WideOf(std::string_view cp932) {
   std::wstring wide(cp932.size(), L'\0');
@@ -36,6 +37,38 @@ std::wstring WideOf(std::string_view cp932) {
                                                       static_cast<int>(cp932.size()), wide.data(),
                                                       static_cast<int>(wide.size()))));
   return wide;
+}
+
+std::string Cp932Of(std::wstring_view wide) {
+  const int size = WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
+  WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+// The text box's text as the palette saves it: into a usual choice, composed, written.
+void SaveText() {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(textBox)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(textBox, text.data(), static_cast<int>(text.size()))));
+  k208::CurrentSelection selection = k208::bench::TypicalSelection();
+  selection.SelText = Cp932Of(text);
+  static const k208::SettingsStore options = k208::bench::TypicalOptions();
+  k208::bench::BareSave(L"k208.dat.tmp", L"k208.dat", k208::ComposeSettingsFile(selection, options));
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY && !GetParent(window)) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  if (message == WM_COMMAND && textBox && reinterpret_cast<HWND>(lParam) == textBox &&
+      HIWORD(wParam) == CBN_EDITCHANGE) {
+    SaveText();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // "(無指定)" and the list, the fastest way: drawing off, the storage taken at once.
@@ -51,7 +84,7 @@ void Fill(HWND box, const std::vector<std::string>& entries) {
   SendMessageW(box, WM_SETREDRAW, TRUE, 0);
 }
 
-void CreateControls(HWND window, HINSTANCE instance, bool full) {
+void CreateControls(HWND window, HINSTANCE instance, bool full, bool typing) {
   const k208::SettingsStore presets = full ? k208::bench::LargePresets() : k208::SettingsStore{};
   size_t list = 0;
   using k208::layout::Kind;
@@ -66,6 +99,8 @@ void CreateControls(HWND window, HINSTANCE instance, bool full) {
     int left = spec.Left, top = spec.Top;
     switch (spec.Kind) {
       case Kind::Panel:  // side by side, as the palette's row
+        // Of the window's class where the text box's changes must reach WindowProc.
+        if (typing) kind = kClassName;
         left = panelLeft, top = 0;
         panelLeft += spec.Width;
         break;
@@ -98,6 +133,7 @@ void CreateControls(HWND window, HINSTANCE instance, bool full) {
     if (full && spec.Kind == Kind::ComboBox && list < presets.Lists().size())
       Fill(control, presets.Lists()[list++]->Entries);
     made[spec.Name] = control;
+    if (typing && spec.Name == "ComboBox2") textBox = control;
   }
 }
 
@@ -105,20 +141,21 @@ void CreateControls(HWND window, HINSTANCE instance, bool full) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
   const bool full = std::wcscmp(commandLine, L"full") == 0;
-  const bool controls = full || std::wcscmp(commandLine, L"controls") == 0;
+  const bool typing = std::wcscmp(commandLine, L"typing") == 0;
+  const bool controls = full || typing || std::wcscmp(commandLine, L"controls") == 0;
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  windowClass.lpszClassName = L"k208EmptyWindow";
+  windowClass.lpszClassName = kClassName;
   if (!RegisterClassW(&windowClass)) return 1;
   HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_CONTROLPARENT, windowClass.lpszClassName,
                                 controls ? L"k208 bare controls" : L"k208 empty window",
                                 WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 196, 102, 1009, 72,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
-  if (controls) CreateControls(window, instance, full);
+  if (controls) CreateControls(window, instance, full, typing);
   ShowWindow(window, show);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,14 +1,19 @@
-// keystroke_bench: the time from a key press to the palette's new k208.dat on disk,
-// with the palette running under Wine on an X display. Clicks into the text box of the
-// palette's window, then presses "x" KEYS times through XTest (xdotool's library,
-// libxdo), each time waiting until the file holds the text with one more "x".
-//   keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS [EMPTY_SECONDS]
+// keystroke_bench: the time from a key press to a new k208.dat on disk, with the palette
+// (or a bare program doing the same) running under Wine on an X display. Clicks into the
+// text box, then presses "x" KEYS times through XTest (xdotool's library, libxdo), each
+// time waiting until the file holds the text with one more "x".
+//   keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS
+//       the palette's WINDOW (xdotool search) and FOLDER; SAVE_SECONDS is what
+//       SaveSettingsFile alone takes there (k208_bench.exe). Prints one row and
+//       "# key_seconds S", the median.
+//   keystroke_bench --pair full|bare KEYS DISPLAY WINDOW FOLDER DISPLAY WINDOW FOLDER
+//       two programs, each on a display (and in a Wine prefix) of its own, typed into by
+//       turns, so that both see the same machine: "full" the palette with empty lists,
+//       then one with full lists; "bare" k208_empty_window.exe's typing one (the bare
+//       controls, each change saved by the bare calls), then the palette with empty
+//       lists. Prints one row: the second's median against the first's.
 //   keystroke_bench --presets FOLDER
-// WINDOW is the palette's X window (xdotool search), FOLDER the palette's folder, and
-// SAVE_SECONDS what SaveSettingsFile alone takes there (k208_bench.exe). Prints one row
-// and "# key_seconds S", the median. With EMPTY_SECONDS, that median of a palette with
-// empty lists, the palette typed into is one with full lists and the row is against it.
-// --presets writes a k208z.dat of five lists as full as the dialog lets them grow.
+//       writes a k208z.dat of five lists as full as the dialog lets them grow.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -43,7 +48,7 @@ struct Xdo {
   Keys SendKeySequenceWindow = nullptr;
   void* Handle = nullptr;
 
-  bool Load() {
+  bool Load(const char* display) {
     void* lib = dlopen("libxdo.so.3", RTLD_NOW);
     if (!lib) return false;
     NewXdo = reinterpret_cast<New>(dlsym(lib, "xdo_new"));
@@ -53,7 +58,7 @@ struct Xdo {
     SendKeySequenceWindow = reinterpret_cast<Keys>(dlsym(lib, "xdo_send_keysequence_window"));
     if (!NewXdo || !MoveMouseRelativeToWindow || !ClickWindow || !SendKeySequenceWindow)
       return false;
-    Handle = NewXdo(nullptr);
+    Handle = NewXdo(display);
     return Handle != nullptr;
   }
 };
@@ -86,6 +91,98 @@ int Fail(const char* what) {
   return 1;
 }
 
+// Keys into one program's text box, each timed until k208.dat holds it.
+class Typist {
+ public:
+  // Into the left part of the text box, ComboBox2 (2, 20 in the first panel).
+  bool Open(const char* display, unsigned long window, const std::string& folder) {
+    if (!xdo_.Load(display)) return false;
+    path_ = folder + "/k208.dat";
+    xdo_.MoveMouseRelativeToWindow(xdo_.Handle, window, 60, 30);
+    xdo_.ClickWindow(xdo_.Handle, kCurrentWindow, 1);
+    typed_ = TextLine(path_).value_or("").size();
+    return true;
+  }
+
+  // Seconds from the key press to the file holding it; nothing after 10 s.
+  std::optional<double> Key() {
+    const size_t wanted = ++typed_;
+    const auto start = Clock::now();
+    xdo_.SendKeySequenceWindow(xdo_.Handle, kCurrentWindow, "x", 0);
+    struct stat last {};
+    for (;;) {
+      struct stat now {};
+      // The file is replaced by a move: a new inode tells a new version.
+      if (stat(path_.c_str(), &now) == 0 &&
+          (now.st_ino != last.st_ino || now.st_size != last.st_size)) {
+        last = now;
+        const std::optional<std::string> text = TextLine(path_);
+        if (text && text->size() == wanted) break;
+      }
+      if (Clock::now() - start > std::chrono::seconds(10)) return std::nullopt;
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+ private:
+  Xdo xdo_;
+  std::string path_;
+  size_t typed_ = 0;
+};
+
+constexpr const char* kNoKey = "a key did not reach k208.dat within 10 s (has the text box the focus?)";
+
+int Single(unsigned long window, const std::string& folder, int keys, double saveSeconds) {
+  Typist typist;
+  if (!typist.Open(nullptr, window, folder))
+    return Fail("cannot load libxdo.so.3 (xdotool) or open the display");
+  std::vector<double> seconds;
+  for (int key = 1; key <= keys; ++key) {
+    const std::optional<double> took = typist.Key();
+    if (!took) return Fail(kNoKey);
+    seconds.push_back(*took);
+  }
+  using namespace k208::bench;
+  const double p50 = Percentile(seconds, 0.50), p99 = Percentile(seconds, 0.99);
+  std::printf("# key_seconds %.9f\n", p50);
+  PrintRow("Wine: XTest key press → k208.dat on disk holding it, p50 / p99 over " +
+               std::to_string(keys) + " keys, vs SaveSettingsFile alone",
+           Duration(p50) + " / " + Duration(p99), Duration(saveSeconds),
+           Ratio(p50 / saveSeconds) + " / " + Ratio(p99 / saveSeconds), std::nullopt);
+  return 0;
+}
+
+int Pair(const std::string& kind, int keys, char** first, char** second) {
+  Typist typists[2];
+  char** given[2] = {first, second};
+  for (int i = 0; i < 2; ++i) {
+    if (!typists[i].Open(given[i][0], std::strtoul(given[i][1], nullptr, 0), given[i][2]))
+      return Fail("cannot load libxdo.so.3 (xdotool) or open a display");
+  }
+  std::vector<double> seconds[2];
+  for (int key = 0; key < keys; ++key) {
+    // Each goes first every other time.
+    for (int turn = 0; turn < 2; ++turn) {
+      const int i = (key + turn) % 2;
+      const std::optional<double> took = typists[i].Key();
+      if (!took) return Fail(kNoKey);
+      seconds[i].push_back(*took);
+    }
+  }
+  const double floor = Percentile(seconds[0], 0.50), measured = Percentile(seconds[1], 0.50);
+  const std::string over = " (p50 of " + std::to_string(keys) + " keys each, typed by turns)";
+  if (kind == "full")
+    k208::bench::PrintTimes(
+        "Wine: the same XTest key press with 5 × 32,766 presets vs with none" + over, measured,
+        floor, 1.1);
+  else
+    k208::bench::PrintTimes(
+        "Wine: the XTest key press into the palette with empty lists vs into the bare controls "
+        "whose text box saves each change by the bare calls" + over,
+        measured, floor, 1.1);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,54 +191,18 @@ int main(int argc, char** argv) {
     out << k208::ComposePresetFile(k208::bench::kPositions, k208::bench::LargePresets());
     return out.flush() ? 0 : Fail("cannot write k208z.dat");
   }
-  if (argc != 5 && argc != 6)
-    return Fail("usage: keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS [EMPTY_SECONDS]");
-  const unsigned long window = std::strtoul(argv[1], nullptr, 0);
-  const std::string path = std::string(argv[2]) + "/k208.dat";
+  if (argc == 10 && std::string(argv[1]) == "--pair" &&
+      (std::string(argv[2]) == "full" || std::string(argv[2]) == "bare")) {
+    const int keys = std::atoi(argv[3]);
+    if (keys < 1) return Fail("KEYS must be positive");
+    return Pair(argv[2], keys, argv + 4, argv + 7);
+  }
+  if (argc != 5)
+    return Fail(
+        "usage: keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS | --pair full|bare KEYS DISPLAY "
+        "WINDOW FOLDER DISPLAY WINDOW FOLDER | --presets FOLDER");
   const int keys = std::atoi(argv[3]);
   const double saveSeconds = std::atof(argv[4]);
   if (keys < 1 || saveSeconds <= 0) return Fail("KEYS and SAVE_SECONDS must be positive");
-
-  Xdo xdo;
-  if (!xdo.Load()) return Fail("cannot load libxdo.so.3 (xdotool) or open the display");
-  // Into the left part of the text box, ComboBox2 (2, 20 in the first panel).
-  xdo.MoveMouseRelativeToWindow(xdo.Handle, window, 60, 30);
-  xdo.ClickWindow(xdo.Handle, kCurrentWindow, 1);
-
-  const size_t before = TextLine(path).value_or("").size();
-  std::vector<double> seconds;
-  for (int key = 1; key <= keys; ++key) {
-    const size_t wanted = before + static_cast<size_t>(key);
-    const auto start = Clock::now();
-    xdo.SendKeySequenceWindow(xdo.Handle, kCurrentWindow, "x", 0);
-    struct stat last {};
-    for (;;) {
-      struct stat now {};
-      // The file is replaced by a move: a new inode tells a new version.
-      if (stat(path.c_str(), &now) == 0 &&
-          (now.st_ino != last.st_ino || now.st_size != last.st_size)) {
-        last = now;
-        const std::optional<std::string> text = TextLine(path);
-        if (text && text->size() == wanted) break;
-      }
-      if (Clock::now() - start > std::chrono::seconds(10))
-        return Fail("the palette did not write the key within 10 s (has its text box the focus?)");
-    }
-    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-
-  using namespace k208::bench;
-  const double p50 = Percentile(seconds, 0.50), p99 = Percentile(seconds, 0.99);
-  if (argc == 6) {
-    const double empty = std::atof(argv[5]);
-    PrintTimes("Wine: the same XTest key press (p50) with 5 × 32,766 presets vs with none", p50,
-               empty, 1.1);
-    return 0;
-  }
-  std::printf("# key_seconds %.9f\n", p50);
-  PrintRow("Wine: XTest key press → k208.dat on disk holding it, p50 / p99 over " +
-               std::to_string(keys) + " keys, vs SaveSettingsFile alone",
-           Duration(p50) + " / " + Duration(p99), Duration(saveSeconds),
-           Ratio(p50 / saveSeconds) + " / " + Ratio(p99 / saveSeconds), std::nullopt);
-  return 0;
+  return Single(std::strtoul(argv[1], nullptr, 0), argv[2], keys, saveSeconds);
 }

@@ -24,6 +24,7 @@
 #include "settings/PresetFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Texts.h"
+#include "tests/bench/BareFiles.h"
 #include "tests/bench/BenchData.h"
 #include "tests/bench/BenchRows.h"
 #include "tests/robustness/PeerFiles.h"
@@ -102,29 +103,12 @@ class Scratch {
   std::wstring dir_;
 };
 
-void WriteAll(HANDLE file, const std::string& bytes) {
-  DWORD put = 0;
-  Check(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) &&
-            put == bytes.size(),
-        "WriteFile");
-}
-
-// The bare floor of a whole-file save: a new file, its bytes, close, move over the name.
-void BareSave(const std::wstring& temp, const std::wstring& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
-  WriteAll(file, bytes);
-  Check(CloseHandle(file), "CloseHandle");
-  Check(MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING), "MoveFileExW");
-}
-
 // Writing the bytes alone, to disk as the PresetFile is: truncate, write, flush, close.
 void BareWrite(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
-  WriteAll(file, bytes);
+  Check(WriteAll(file, bytes), "WriteFile");
   Check(FlushFileBuffers(file), "FlushFileBuffers");
   Check(CloseHandle(file), "CloseHandle");
 }
@@ -217,7 +201,7 @@ int Run() {
               "save");
       },
       [&, bytes = ComposeSettingsFile(selection, options)] {
-        BareSave(scratch.Wide(L"bare.dat.tmp"), scratch.Wide(L"bare.dat"), bytes);
+        Check(BareSave(scratch.Wide(L"bare.dat.tmp"), scratch.Wide(L"bare.dat"), bytes), "bare save");
       },
       15, 200);
   PrintTimes(
@@ -306,7 +290,7 @@ int Run() {
       HANDLE file = CreateFileW(dir->Wide(L"k208.ini").c_str(), GENERIC_WRITE, 0, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
       Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
-      WriteAll(file, robustness::FeedbackBytes(1));
+      Check(WriteAll(file, robustness::FeedbackBytes(1)), "WriteFile");
       CloseHandle(file);
     }
     const auto run = [](TForm1& p) {
@@ -351,7 +335,7 @@ int Run() {
     HANDLE file = CreateFileW(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
-    WriteAll(file, robustness::FeedbackBytes(1));
+    Check(WriteAll(file, robustness::FeedbackBytes(1)), "WriteFile");
     CloseHandle(file);
     FeedbackState feedback;
     Check(LoadFeedbackFile(fs, scratch.Dir(), feedback), "first read of k208.ini");
