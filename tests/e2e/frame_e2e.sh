@@ -43,6 +43,21 @@ click_close() {
   wait_for 10000 close_box "$1" || fail "the window $1 has no close box"
   xdotool mousemove "$(field x <<<"$point")" "$(field y <<<"$point")" click 1
 }
+# close_by_box HWND WHAT MS CLOSED_CHECK…: clicks HWND's close box until CLOSED_CHECK
+# holds within MS of a click, three times at most: a window manager may move a window
+# just shown after it looked settled, and the click then lands where the box was.
+close_by_box() {
+  local hwnd=$1 what=$2 ms=$3 try
+  shift 3
+  for try in 1 2 3; do
+    click_close "$hwnd"
+    wait_for "$ms" "$@" && return 0
+    # Gone, but not yet as CLOSED_CHECK sees it: the click did its part.
+    probe rect "$hwnd" >/dev/null 2>&1 || { wait_for 10000 "$@" && return 0; }
+    echo "a click on the close box of $what did not close it (try $try)"
+  done
+  fail "a click on the close box did not close $what"
+}
 
 write_cp932 100 600 300 200 0 0 0 0 0 0 >"${exe%.exe}.dat"
 e2e_start_palette "$dir" "$dir" "$exe"
@@ -78,17 +93,15 @@ edit12=$(dialog_control Edit12)
 click_hwnd "$edit12"
 keys End shift+Home Delete
 xdotool type '55'
-click_close "$dialog"
 dialog_closed() { [ -z "$(dialog_hwnd)" ]; }
-wait_for 5000 dialog_closed || fail "a click on the close box did not close the dialog"
+close_by_box "$dialog" "the dialog" 4000 dialog_closed
 [ "$(line 12)" != 55 ] || fail "closing the dialog by its close box stored the width"
 echo "the dialog's close box cancels"
 
 # ---- 3. The palette's close box ----
 
 rm -f "${exe%.exe}.dat"
-click_close "$palette"
-wait_for 10000 e2e_palette_ended || fail "a click on the close box did not close the palette"
+close_by_box "$palette" "the palette" 10000 e2e_palette_ended
 wait "$palette_pid" || fail "the palette ended with status $?"
 palette_pid=
 [ -f "${exe%.exe}.dat" ] || fail "closing by the close box did not write ${exe%.exe}.dat"
