@@ -32,6 +32,8 @@ bool IsAsciiNameIgnoringCase(std::basic_string_view<Char> name, std::string_view
 bool ReadEntries(LineReader& lines, int32_t count, PresetList& list) {
   bool ok = true;
   std::string line;
+  // All at once: grown entry by entry, the list would leave its smaller blocks behind.
+  list.Entries.reserve(static_cast<size_t>(count));
   while (list.Count() < count && !lines.AtEnd()) {
     if (!lines.Next(line)) {
       ok = false;

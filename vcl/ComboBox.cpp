@@ -3,9 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <iterator>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -78,11 +80,66 @@ const wchar_t* UpperCaseTable() {
   return table.data();
 }
 
+// text with each unit in its upper case, as completion compares texts.
+void FoldCase(std::wstring& text) {
+  const wchar_t* upper = UpperCaseTable();
+  for (wchar_t& c : text) c = upper[c];
+}
+
 }  // namespace
+
+// Items' texts as the list holds them (up to a NUL) on their way into it, one after
+// another in one buffer, each ended by its NUL.
+class ComboBoxBase::PackedTexts {
+ public:
+  void Reserve(size_t items, size_t units) {
+    units_.reserve(units);
+    starts_.reserve(items);
+  }
+  size_t Count() const { return starts_.size(); }
+  std::wstring_view At(size_t index) const {
+    const size_t end = index + 1 < starts_.size() ? starts_[index + 1] : units_.size();
+    return std::wstring_view(units_).substr(starts_[index], end - 1 - starts_[index]);
+  }
+  // Adds item's text to the list and to these; false when the list took it not.
+  bool AddTo(HWND list, std::string_view item) {
+    const size_t start = units_.size();
+    AppendWide(item, units_);
+    units_.resize(start + std::wcslen(units_.c_str() + start));
+    units_.push_back(L'\0');
+    const LRESULT added =
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(units_.c_str() + start));
+    if (added == LB_ERR || added == LB_ERRSPACE) {
+      units_.resize(start);
+      return false;
+    }
+    starts_.push_back(start);
+    return true;
+  }
+  // each(index, bytes) with each text's bytes in code page 932, all in one conversion
+  // (each still ended by its NUL: no other character becomes a NUL byte).
+  template <class Each>
+  void ForEachNarrow(Each each) const {
+    const std::string back = Narrow(units_);
+    size_t at = 0;
+    for (size_t i = 0; i < Count(); ++i) {
+      const size_t end = std::min(back.find('\0', at), back.size());
+      each(i, std::string_view(back).substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  void Fold() { FoldCase(units_); }
+
+ private:
+  std::wstring units_;
+  std::vector<size_t> starts_;
+};
 
 // ---- ComboBoxBase ----
 
-void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
+static_assert(ComboBoxBase::kMostItems - 1 <= std::numeric_limits<uint16_t>::max());
+
+HWND ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   ForgetItems();  // made again after a failed build
   // At its closed height, not that of its dropped list as well: under Wine a closed list
   // window taller than one item is trimmed to whole items at every resize of the box, an
@@ -99,6 +156,7 @@ void ComboBoxBase::CreateCombo(HWND parent, const Bounds& bounds, DWORD style) {
   }
   list_ = info.hwndList;
   FitHeights(bounds);
+  return info.hwndItem;
 }
 
 void ComboBoxBase::ApplyDpi(const Bounds& bounds, int dpi) {
@@ -156,111 +214,121 @@ bool ComboBoxBase::Editable() const {
   return (GetWindowLongW(hwnd_, GWL_STYLE) & 0x3) == CBS_DROPDOWN;
 }
 
-int ComboBoxBase::ItemCount() const { return static_cast<int>(starts_.size()); }
+int ComboBoxBase::ItemCount() const { return static_cast<int>(byFolded_.size()); }
 
-std::wstring_view ComboBoxBase::ItemView(size_t index) const {
-  const size_t end = index + 1 < starts_.size() ? starts_[index + 1] : texts_.size();
-  return std::wstring_view(texts_).substr(starts_[index], end - 1 - starts_[index]);
+std::wstring ComboBoxBase::ListText(size_t index) const {
+  const LRESULT length = SendMessageW(list_, LB_GETTEXTLEN, index, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length), L'\0');  // and room for the NUL after it
+  const LRESULT copied =
+      SendMessageW(list_, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied < 0 ? 0 : std::min(static_cast<size_t>(copied), text.size()));
+  return text;
+}
+
+std::wstring ComboBoxBase::FoldedListText(size_t index, size_t units) const {
+  std::wstring text = ListText(index);
+  if (text.size() > units) text.resize(units);
+  FoldCase(text);
+  return text;
+}
+
+const std::string* ComboBoxBase::UnlikeBytes(size_t index) const {
+  const auto kept = std::lower_bound(unlike_.begin(), unlike_.end(), index,
+                                     [](const auto& k, size_t i) { return k.first < i; });
+  return kept != unlike_.end() && kept->first == index ? &kept->second : nullptr;
 }
 
 std::wstring ComboBoxBase::ItemWide(int index) const {
   if (index < 0 || index >= ItemCount()) return {};
-  return std::wstring(ItemView(static_cast<size_t>(index)));
+  return ListText(static_cast<size_t>(index));
 }
 
 std::string ComboBoxBase::Item(int index) const {
   if (index < 0 || index >= ItemCount()) return {};
   const size_t at = static_cast<size_t>(index);
-  const auto unlike = std::lower_bound(unlike_.begin(), unlike_.end(), at,
-                                       [](const auto& kept, size_t i) { return kept.first < i; });
-  if (unlike != unlike_.end() && unlike->first == at) return unlike->second;
-  return Narrow(ItemView(at));
+  if (const std::string* kept = UnlikeBytes(at)) return *kept;
+  return Narrow(ListText(at));
 }
 
-template <class Each>
-void ComboBoxBase::ForEachItemBytes(size_t from, Each each) const {
-  if (from >= starts_.size()) return;
-  // One conversion of the texts from item from on, each still ended by its NUL (no other
-  // character becomes a NUL byte).
-  const std::string back = Narrow(std::wstring_view(texts_).substr(starts_[from]));
-  auto unlike = std::lower_bound(unlike_.begin(), unlike_.end(), from,
-                                 [](const auto& kept, size_t i) { return kept.first < i; });
-  size_t at = 0;
-  for (size_t i = from; i < starts_.size(); ++i) {
-    const size_t end = std::min(back.find('\0', at), back.size());
-    std::string_view bytes = std::string_view(back).substr(at, end - at);
-    at = end + 1;
-    if (unlike != unlike_.end() && unlike->first == i) bytes = (unlike++)->second;
-    if (!each(i, bytes)) return;
+template <class Given>
+void ComboBoxBase::Index(PackedTexts& texts, Given given) {
+  searched_.reset();
+  const size_t from = byFolded_.size();
+  texts.ForEachNarrow([&](size_t i, std::string_view bytes) {
+    const std::string_view item = given(i);
+    if (bytes != item) unlike_.emplace_back(from + i, std::string(item));
+  });
+  texts.Fold();
+  if (from == 0) {
+    byFolded_.resize(texts.Count());
+    std::iota(byFolded_.begin(), byFolded_.end(), ItemNumber{0});
+    std::sort(byFolded_.begin(), byFolded_.end(), [&](ItemNumber a, ItemNumber b) {
+      const int order = texts.At(a).compare(texts.At(b));
+      return order < 0 || (order == 0 && a < b);
+    });
+    return;
+  }
+  for (size_t i = 0; i < texts.Count(); ++i) {
+    // After the items of the same folded text: the new one comes last in list order.
+    const std::wstring_view folded = texts.At(i);
+    const auto at =
+        std::partition_point(byFolded_.begin(), byFolded_.end(), [&](ItemNumber held) {
+          return folded.compare(FoldedListText(held, folded.size() + 1)) >= 0;
+        });
+    byFolded_.insert(at, static_cast<ItemNumber>(from + i));
   }
 }
 
-void ComboBoxBase::KeepUnlikeBytes(size_t from, std::span<const std::string_view> given) {
-  std::vector<std::pair<size_t, std::string>> kept;  // unlike_ is walked meanwhile
-  ForEachItemBytes(from, [&](size_t i, std::string_view bytes) {
-    const std::string_view item = given[i - from];
-    if (bytes != item) kept.emplace_back(i, std::string(item));
-    return true;
-  });
-  unlike_.insert(unlike_.end(), std::make_move_iterator(kept.begin()),
-                 std::make_move_iterator(kept.end()));
-}
-
-bool ComboBoxBase::Holds(std::span<const std::string_view> items) const {
-  if (items.size() != starts_.size()) return false;
-  // Text by text first, up to the first that differs (a refill with other items differs
-  // early, mostly); only lists of the same texts are compared by their bytes.
+bool ComboBoxBase::Holds(const NewItems& items) const {
+  if (items.size() != byFolded_.size()) return false;
+  // Item by item up to the first that differs (a refill with other items differs early,
+  // mostly), the texts as the list holds them and then the bytes.
   std::wstring wide;
   for (size_t i = 0; i < items.size(); ++i) {
     wide.clear();
     AppendWide(items[i], wide);
     wide.resize(std::wcslen(wide.c_str()));  // as the list holds it, up to a NUL
-    if (wide != ItemView(i)) return false;
+    const std::wstring held = ListText(i);
+    if (wide != held) return false;
+    const std::string* kept = UnlikeBytes(i);
+    if (kept ? *kept != items[i] : Narrow(held) != items[i]) return false;
   }
-  bool same = true;
-  ForEachItemBytes(0, [&](size_t i, std::string_view bytes) { return same = bytes == items[i]; });
-  return same;
+  return true;
 }
 
 void ComboBoxBase::ShowsItem(int index) { ShowsBytes(Item(index)); }
 
-int ComboBoxBase::FirstBeginningWith(const std::wstring& text) const {
-  const wchar_t* upper = UpperCaseTable();
+int ComboBoxBase::FirstBeginningWith(const std::wstring& text) {
   std::wstring wanted = text;
-  for (wchar_t& c : wanted) c = upper[c];
-  for (size_t i = 0; i < starts_.size(); ++i) {
-    const std::wstring_view item = ItemView(i);
-    if (item.size() < wanted.size()) continue;
-    size_t same = 0;
-    while (same < wanted.size() && upper[item[same]] == wanted[same]) ++same;
-    if (same == wanted.size()) return static_cast<int>(i);
+  FoldCase(wanted);
+  auto from = byFolded_.begin(), to = byFolded_.end();
+  if (searched_ && wanted.starts_with(searched_->Text)) {
+    from += static_cast<std::ptrdiff_t>(searched_->First);
+    to = byFolded_.begin() + static_cast<std::ptrdiff_t>(searched_->Last);
   }
-  return -1;
+  // A text's first wanted.size() units tell where it stands against wanted: before it,
+  // beginning with it, or after it.
+  const auto prefix = [&](ItemNumber i) { return FoldedListText(i, wanted.size()); };
+  const auto first =
+      std::partition_point(from, to, [&](ItemNumber i) { return prefix(i) < wanted; });
+  const auto last =
+      std::partition_point(first, to, [&](ItemNumber i) { return prefix(i) == wanted; });
+  searched_ = Searched{std::move(wanted), static_cast<size_t>(first - byFolded_.begin()),
+                       static_cast<size_t>(last - byFolded_.begin())};
+  if (first == last) return -1;
+  return static_cast<int>(*std::min_element(first, last));
 }
 
 void ComboBoxBase::AddItem(std::string_view item) {
-  if (AppendItem(item)) KeepUnlikeBytes(starts_.size() - 1, std::span(&item, 1));
-}
-
-bool ComboBoxBase::AppendItem(std::string_view item) {
-  const size_t start = texts_.size();
-  AppendWide(item, texts_);
-  // The list holds a text up to its first NUL.
-  texts_.resize(start + std::wcslen(texts_.c_str() + start));
-  texts_.push_back(L'\0');
-  const LRESULT added =
-      SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts_.c_str() + start));
-  if (added == LB_ERR || added == LB_ERRSPACE) {
-    texts_.resize(start);
-    return false;
-  }
-  starts_.push_back(start);
-  return true;
+  if (byFolded_.size() >= kMostItems) return;
+  PackedTexts text;
+  if (text.AddTo(list_, item)) Index(text, [item](size_t) { return item; });
 }
 
 void ComboBoxBase::ForgetItems() {
-  texts_.clear();
-  starts_.clear();
+  searched_.reset();
+  byFolded_.clear();
   unlike_.clear();
 }
 
@@ -276,20 +344,13 @@ void ComboBoxBase::ClearItems() {
   TextSetByProgram();
 }
 
-void ComboBoxBase::SetItems(const std::vector<std::string>& items) {
-  std::vector<std::string_view> views(items.begin(), items.end());
-  Fill(views);
-}
+void ComboBoxBase::SetItems(const std::vector<std::string>& items) { Fill({{}, items}); }
 
 void ComboBoxBase::SetItems(std::string_view first, const std::vector<std::string>& rest) {
-  std::vector<std::string_view> views;
-  views.reserve(rest.size() + 1);
-  views.push_back(first);
-  views.insert(views.end(), rest.begin(), rest.end());
-  Fill(views);
+  Fill({std::span(&first, 1), rest});
 }
 
-void ComboBoxBase::Fill(std::span<const std::string_view> items) {
+void ComboBoxBase::Fill(const NewItems& items) {
   Silence silence(*this);
   if (Holds(items) && ItemIndex() < 0) {
     // What a refill would leave but the items: the caret and the top at the start.
@@ -308,18 +369,21 @@ void ComboBoxBase::Fill(std::span<const std::string_view> items) {
   ForgetItems();
   listStale_ = false;
   size_t units = 0;  // never fewer than the items' UTF-16 units and NULs
-  for (std::string_view item : items) units += item.size() + 1;
-  texts_.reserve(units);
-  starts_.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) units += items[i].size() + 1;
+  PackedTexts texts;
+  texts.Reserve(items.size(), units);
   // A hint: the strings' bytes, or the most that LPARAM holds.
   const size_t storage =
       std::min<size_t>(units * sizeof(wchar_t), std::numeric_limits<LPARAM>::max());
   SendMessageW(list_, LB_INITSTORAGE, items.size(), static_cast<LPARAM>(storage));
-  std::vector<std::string_view> added;
-  added.reserve(items.size());
-  for (std::string_view item : items)
-    if (AppendItem(item)) added.push_back(item);
-  KeepUnlikeBytes(0, added);
+  std::vector<size_t> refused;  // what the list took not (when memory runs out), in order
+  for (size_t i = 0; i < items.size(); ++i)
+    if (texts.Count() >= kMostItems || !texts.AddTo(list_, items[i])) refused.push_back(i);
+  size_t next = 0, skipped = 0;  // the next item, and the refused ones passed
+  Index(texts, [&](size_t) {
+    while (skipped < refused.size() && refused[skipped] == next) ++skipped, ++next;
+    return items[next++];
+  });
   if (editable) SetWindowTextW(hwnd_, shown.c_str());
   TextSetByProgram();
 }
@@ -351,15 +415,12 @@ ComboBox::~ComboBox() {
 }
 
 void ComboBox::Create(HWND parent, const Bounds& bounds) {
-  CreateCombo(parent, bounds, CBS_DROPDOWN | CBS_AUTOHSCROLL);
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetComboBoxInfo(hwnd_, &info) || !info.hwndItem) {
+  edit_ = CreateCombo(parent, bounds, CBS_DROPDOWN | CBS_AUTOHSCROLL);
+  if (!edit_) {
     // Without its field the box could neither complete nor filter what is typed.
     DestroyHandle();
     throw std::runtime_error("combo box without its edit field");
   }
-  edit_ = info.hwndItem;
   // The edit field is subclassed to tell typing from deleting and to filter pastes.
   EditBoxes()[edit_] = this;
   editProc_ = reinterpret_cast<WNDPROC>(

@@ -1,6 +1,8 @@
 #pragma once
 // Combo boxes. Items and texts are code page 932; an item's bytes are kept as given, and
 // a text the box shows of an item (chosen, completed) is handed back as those bytes.
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ class ComboBoxBase : public Control {
  public:
   static constexpr int kItemHeight = 13;    // pixels per list item at 96 DPI
   static constexpr int kDroppedItems = 8;   // items a dropped list shows at once
+  // The most items a list takes (the program's lists hold at most 32,767); more are
+  // left out.
+  static constexpr size_t kMostItems = 65536;
 
   int ItemCount() const;
   std::string Item(int index) const;  // the bytes it was given; "" outside the list
@@ -40,13 +45,14 @@ class ComboBoxBase : public Control {
  protected:
   // Creates the box with the closed height of bounds and a dropped list of
   // DroppedItems() items of kItemHeight pixels (at 96 DPI). The window is made at the
-  // closed height: the dropped list's height comes from CB_SETMINVISIBLE alone.
-  void CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
+  // closed height: the dropped list's height comes from CB_SETMINVISIBLE alone. Returns
+  // the box's edit field (none for a drop-down list); throws when it has no list.
+  HWND CreateCombo(HWND parent, const Bounds& bounds, DWORD style);
   std::wstring ItemWide(int index) const;
   // After the box showed item index (or nothing, −1): its text is the item's bytes.
   void ShowsItem(int index);
   // The first item in list order that begins with text, letter case ignored, or −1.
-  int FirstBeginningWith(const std::wstring& text) const;
+  int FirstBeginningWith(const std::wstring& text);
   bool Editable() const;
 
   // While one is alive the box's own notifications reach no handler: the program's
@@ -66,18 +72,30 @@ class ComboBoxBase : public Control {
   virtual void TextSetByProgram() {}
 
  private:
-  std::wstring_view ItemView(size_t index) const;
+  class PackedTexts;
+  // Item index's text as the list holds it, read back from it.
+  std::wstring ListText(size_t index) const;
+  // The same, cut to units units and in upper case, as completion compares texts.
+  std::wstring FoldedListText(size_t index, size_t units) const;
+  // The bytes kept for item index, or nullptr when its text gives them back.
+  const std::string* UnlikeBytes(size_t index) const;
   void ForgetItems();
-  void Fill(std::span<const std::string_view> items);
-  // Adds item to the list and texts_; false when the list took it not.
-  bool AppendItem(std::string_view item);
-  // For the items from index from on: each(index, bytes) until it returns false.
-  template <class Each>
-  void ForEachItemBytes(size_t from, Each each) const;
-  // After the items from index from on were given: keeps those bytes that their texts
-  // do not give back.
-  void KeepUnlikeBytes(size_t from, std::span<const std::string_view> given);
-  bool Holds(std::span<const std::string_view> items) const;
+  // The items of a refill: first, if any, before the rest.
+  struct NewItems {
+    std::span<const std::string_view> First;
+    std::span<const std::string> Rest;
+    size_t size() const { return First.size() + Rest.size(); }
+    std::string_view operator[](size_t i) const {
+      return i < First.size() ? First[i] : std::string_view(Rest[i - First.size()]);
+    }
+  };
+  void Fill(const NewItems& items);
+  // After the list took the items texts holds, appended to those it held (given(i): the
+  // bytes of the i-th, asked in order): keeps the bytes their texts do not give back and
+  // places them in byFolded_.
+  template <class Given>
+  void Index(PackedTexts& texts, Given given);
+  bool Holds(const NewItems& items) const;
   // Item height and selection field sized so the closed box is closed.Height.
   void FitHeights(const Bounds& closed);
 
@@ -92,15 +110,24 @@ class ComboBoxBase : public Control {
   HWND list_ = nullptr;  // the box's list window
 
  private:
-  // The items as the list holds them, kept beside it: looked up and searched in memory,
-  // since reading one back costs two messages, and the list's own prefix search ignores
-  // letter case only in ASCII under Wine and also takes "[x…" for "x". One buffer, each
-  // item ended by a NUL, so a list of tens of thousands costs no allocation per item.
-  std::wstring texts_;
-  std::vector<size_t> starts_;  // where each item begins in texts_
+  // The items' texts live in the list alone (a copy here would double a list of tens of
+  // thousands) and are read back one by one. Completion compares them in upper case
+  // (the list's own prefix search ignores letter case only in ASCII under Wine and also
+  // takes "[x…" for "x"), by a binary search over the items in the order of their upper
+  // case texts, ties in list order: a few texts read back for a key, not the whole list.
+  using ItemNumber = uint16_t;  // kMostItems fit
+  std::vector<ItemNumber> byFolded_;
+  // The text completion searched for last, in upper case, and where the items that begin
+  // with it stand in byFolded_: a text typed on from it is searched for among those alone.
+  struct Searched {
+    std::wstring Text;
+    size_t First = 0;
+    size_t Last = 0;
+  };
+  std::optional<Searched> searched_;
   // An item's bytes are its text's in code page 932, but for those whose text does not
   // give them back (an NEC or IBM twin, a byte that is no character, a NUL): kept here,
-  // by index in list order. A list of tens of thousands keeps one copy beside Wine's.
+  // by index in list order.
   std::vector<std::pair<size_t, std::string>> unlike_;
 };
 

@@ -1,11 +1,15 @@
 // A control's text handed back as the bytes it was given while it shows them unchanged,
-// and what an edit makes of the rest; a list's item bytes kept in order.
+// and what an edit makes of the rest; a list's item bytes kept in order, and a combo box's
+// items completed from and given back alike, added one by one or all at once.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Form.h"
 #include "vcl/TextBytes.h"
 
 namespace k208::vcl {
@@ -123,6 +127,41 @@ TEST(ItemBytesTest, KeepsEachItemsBytesInListOrder) {
   EXPECT_EQ(items.Count(), 0u);
   items.Append("x");
   EXPECT_EQ(all(), (std::vector<std::string>{"x"}));
+}
+
+TEST(ComboBoxItemsTest, CompleteFromTheFirstInListOrderAndGiveTheirBytesBackHoweverAdded) {
+  // "B" comes before "a" by code but after it by letter, and "a" begins three items.
+  const std::vector<std::string> items = {"B", "ab", kNecIbm, "Abc", "a", "a\0b"s};
+  struct Typed {
+    wchar_t Key;
+    std::string Shown;
+  };
+  const std::vector<Typed> keys = {{L'a', "ab"}, {L'B', "ab"}, {L'c', "Abc"}, {L'\b', "Ab"},
+                                   {L'\b', "A"}, {L'\b', ""},  {L'b', "B"}};
+  for (const bool oneByOne : {true, false}) {
+    SCOPED_TRACE(oneByOne ? "added one by one" : "set at once");
+    Form form;
+    form.CreateForm(L"form", 0, 0, 300, 200, {});
+    ComboBox box;
+    box.Create(form.Handle(), {10, 10, 120, 21});
+    const auto fill = [&](const std::vector<std::string>& with) {
+      if (!oneByOne) return box.SetItems(with);
+      box.ClearItems();
+      for (const std::string& item : with) box.AddItem(item);
+    };
+    fill(items);
+    ASSERT_EQ(box.ItemCount(), static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(box.Item(static_cast<int>(i)), items[i]);
+    for (const Typed& typed : keys) {
+      SendMessageW(box.EditHandle(), WM_CHAR, typed.Key, 0);
+      EXPECT_EQ(box.Text(), typed.Shown) << "after " << static_cast<int>(typed.Key);
+    }
+    // Typing on after a refill searches the new items, not where the old ones stood.
+    fill({"x", "Bz", "by"});
+    SendMessageW(box.EditHandle(), EM_SETSEL, 1, 1);
+    SendMessageW(box.EditHandle(), WM_CHAR, L'y', 0);
+    EXPECT_EQ(box.Text(), "by");
+  }
 }
 
 }  // namespace
