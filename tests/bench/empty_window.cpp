@@ -8,9 +8,10 @@
 //   k208_empty_window.exe full       the same, its five editable boxes holding "(無指定)"
 //                                    and five lists of 32,766 entries, as the palette
 //                                    with such a k208z.dat holds them
-//   k208_empty_window.exe typing     the bare controls, each change of the text box saved
-//                                    to k208.dat in the current folder by the bare calls
-//                                    (the floor of a typed key)
+// Built again as k208_bare_typing.exe (K208_BARE_TYPING): the bare controls, each change
+// of the text box saved to k208.dat in the current folder by the bare calls, the floor of
+// a typed key. A program of its own, so that the floors above carry none of its code
+// (Wine reads a whole program into memory: its size is part of the working set).
 #include <windows.h>
 
 #include <algorithm>
@@ -21,15 +22,22 @@
 #include <vector>
 
 #include "resources/PaletteLayout.h"
-#include "settings/SettingsFile.h"
 #include "settings/Texts.h"
-#include "tests/bench/BareFiles.h"
 #include "tests/bench/BenchData.h"
+#ifdef K208_BARE_TYPING
+#include "settings/SettingsFile.h"
+#include "tests/bench/BareFiles.h"
+#endif
 
 namespace {
 
 constexpr const wchar_t* kClassName = L"k208EmptyWindow";
-HWND textBox = nullptr;  // ComboBox2, saved at each change in the typing mode
+#ifdef K208_BARE_TYPING
+constexpr bool kTyping = true;
+#else
+constexpr bool kTyping = false;
+#endif
+HWND textBox = nullptr;  // ComboBox2, saved at each change when typing
 
 std::wstring WideOf(std::string_view cp932) {
   std::wstring wide(cp932.size(), L'\0');
@@ -39,6 +47,7 @@ std::wstring WideOf(std::string_view cp932) {
   return wide;
 }
 
+#ifdef K208_BARE_TYPING
 std::string Cp932Of(std::wstring_view wide) {
   const int size = WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()),
                                        nullptr, 0, nullptr, nullptr);
@@ -57,17 +66,20 @@ void SaveText() {
   static const k208::SettingsStore options = k208::bench::TypicalOptions();
   k208::bench::BareSave(L"k208.dat.tmp", L"k208.dat", k208::ComposeSettingsFile(selection, options));
 }
+#endif
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && !GetParent(window)) {
     PostQuitMessage(0);
     return 0;
   }
+#ifdef K208_BARE_TYPING
   if (message == WM_COMMAND && textBox && reinterpret_cast<HWND>(lParam) == textBox &&
       HIWORD(wParam) == CBN_EDITCHANGE) {
     SaveText();
     return 0;
   }
+#endif
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -84,7 +96,7 @@ void Fill(HWND box, const std::vector<std::string>& entries) {
   SendMessageW(box, WM_SETREDRAW, TRUE, 0);
 }
 
-void CreateControls(HWND window, HINSTANCE instance, bool full, bool typing) {
+void CreateControls(HWND window, HINSTANCE instance, bool full) {
   const k208::SettingsStore presets = full ? k208::bench::LargePresets() : k208::SettingsStore{};
   size_t list = 0;
   using k208::layout::Kind;
@@ -100,7 +112,7 @@ void CreateControls(HWND window, HINSTANCE instance, bool full, bool typing) {
     switch (spec.Kind) {
       case Kind::Panel:  // side by side, as the palette's row
         // Of the window's class where the text box's changes must reach WindowProc.
-        if (typing) kind = kClassName;
+        if (kTyping) kind = kClassName;
         left = panelLeft, top = 0;
         panelLeft += spec.Width;
         break;
@@ -133,7 +145,7 @@ void CreateControls(HWND window, HINSTANCE instance, bool full, bool typing) {
     if (full && spec.Kind == Kind::ComboBox && list < presets.Lists().size())
       Fill(control, presets.Lists()[list++]->Entries);
     made[spec.Name] = control;
-    if (typing && spec.Name == "ComboBox2") textBox = control;
+    if (kTyping && spec.Name == "ComboBox2") textBox = control;
   }
 }
 
@@ -141,8 +153,7 @@ void CreateControls(HWND window, HINSTANCE instance, bool full, bool typing) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
   const bool full = std::wcscmp(commandLine, L"full") == 0;
-  const bool typing = std::wcscmp(commandLine, L"typing") == 0;
-  const bool controls = full || typing || std::wcscmp(commandLine, L"controls") == 0;
+  const bool controls = kTyping || full || std::wcscmp(commandLine, L"controls") == 0;
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
@@ -155,7 +166,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) 
                                 WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 196, 102, 1009, 72,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
-  if (controls) CreateControls(window, instance, full, typing);
+  if (controls) CreateControls(window, instance, full);
   ShowWindow(window, show);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

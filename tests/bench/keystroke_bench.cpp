@@ -9,9 +9,9 @@
 //   keystroke_bench --pair full|bare KEYS DISPLAY WINDOW FOLDER DISPLAY WINDOW FOLDER
 //       two programs, each on a display (and in a Wine prefix) of its own, typed into by
 //       turns, so that both see the same machine: "full" the palette with empty lists,
-//       then one with full lists; "bare" k208_empty_window.exe's typing one (the bare
-//       controls, each change saved by the bare calls), then the palette with empty
-//       lists. Prints one row: the second's median against the first's.
+//       then one with full lists; "bare" k208_bare_typing.exe (the bare controls, each
+//       change saved by the bare calls), then the palette with empty lists. Prints one
+//       row: the second's median against the first's.
 //   keystroke_bench --presets FOLDER
 //       writes a k208z.dat of five lists as full as the dialog lets them grow.
 #include <dlfcn.h>
