@@ -450,10 +450,13 @@ items() { items_of "$(dialog_control "$1")" | grep -v '^selected='; }
 # click_entry NAME N: a click on the N-th entry (from 1) of the dialog's list box NAME.
 click_entry() { click_hwnd "$(dialog_control "$1")" 20 $((2 + 13 * ($2 - 1) + 6)); }
 
-# The X window of HWND: the one at its client rectangle (the window manager's frame, or
-# none, around it) or at its whole rectangle (Wine drawing the frame itself).
+# The X window of HWND: the one Wine keeps in the window's properties, else the one at
+# its client rectangle (the window manager's frame, or none, around it) or at its whole
+# rectangle (Wine drawing the frame itself).
 x_window_of() {
   local line xid X Y WIDTH HEIGHT SCREEN WINDOW
+  # Wine names it; else the palette's X window that stands where the window does.
+  xid=$(probe xwindow "$1" 2>/dev/null) && [ -n "$xid" ] && { echo "$xid"; return 0; }
   line=$(probe top | awk -v h="hwnd=$1" '$1 == h')
   for xid in $(xdotool search --onlyvisible --pid "$(e2e_palette_exe_pid)" --name '' 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$xid")"

@@ -34,6 +34,9 @@
 //       a tab control: stripwidth (its client width), rows, then a line per tab: its
 //       rectangle (TCM_GETITEMRECT) and its caption (the font is the other process's:
 //       captions are measured in-process, by the layout tests)
+//   k208_probe xwindow HWND
+//       the X window Wine shows the window in (its __wine_x11_whole_window property), as
+//       a decimal number; status 1 where there is none
 //   k208_probe state HWND
 //       iconic, visible, foreground (GetForegroundWindow) and above (the visible top-level
 //       windows higher in the z order that overlap it), pid
@@ -59,6 +62,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -506,7 +510,7 @@ int Run(const std::vector<std::wstring>& args) {
   if (command == L"icons") return Icons(args[1]);
   static constexpr std::wstring_view kOnWindow[] = {L"tree",  L"rect", L"focus", L"items",
                                                     L"memo",  L"titlebar", L"list",
-                                                    L"tabs",  L"state"};
+                                                    L"tabs",  L"state", L"xwindow"};
   if (std::find(std::begin(kOnWindow), std::end(kOnWindow), command) == std::end(kOnWindow))
     return 2;
   HWND hwnd = ParseHwnd(args[1].c_str());
@@ -535,6 +539,13 @@ int Run(const std::vector<std::wstring>& args) {
   if (command == L"list") return List(hwnd);
   if (command == L"tabs") return Tabs(hwnd);
   if (command == L"state") return State(hwnd);
+  if (command == L"xwindow") {
+    // Wine's X11 driver keeps it there; a window property is read from any process.
+    const auto xid = reinterpret_cast<uintptr_t>(GetPropW(hwnd, L"__wine_x11_whole_window"));
+    if (xid == 0) return 1;
+    Put(std::to_wstring(xid) + L"\n");
+    return 0;
+  }
   if (command == L"items") return Items(hwnd);
   if (command == L"memo") return Memo(hwnd);
   return TitleBar(hwnd);
