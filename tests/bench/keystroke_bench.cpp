@@ -10,8 +10,10 @@
 //       two programs, each on a display (and in a Wine prefix) of its own, typed into by
 //       turns, so that both see the same machine: "full" the palette with empty lists,
 //       then one with full lists; "bare" k208_bare_typing.exe (the bare controls, each
-//       change saved by the bare calls), then the palette with empty lists. Prints one
-//       row: the second's median against the first's.
+//       change saved by the bare calls), then the palette with empty lists. Prints
+//       "# pair MEASURED FLOOR": the second's median, the first's.
+//   keystroke_bench --row full|bare KEYS MEASURED FLOOR [MEASURED FLOOR…]
+//       the row of such rounds: the one whose ratio is the median.
 //   keystroke_bench --presets FOLDER
 //       writes a k208z.dat of five lists as full as the dialog lets them grow.
 #include <dlfcn.h>
@@ -152,7 +154,7 @@ int Single(unsigned long window, const std::string& folder, int keys, double sav
   return 0;
 }
 
-int Pair(const std::string& kind, int keys, char** first, char** second) {
+int Pair(int keys, char** first, char** second) {
   Typist typists[2];
   char** given[2] = {first, second};
   for (int i = 0; i < 2; ++i) {
@@ -169,8 +171,26 @@ int Pair(const std::string& kind, int keys, char** first, char** second) {
       seconds[i].push_back(*took);
     }
   }
-  const double floor = Percentile(seconds[0], 0.50), measured = Percentile(seconds[1], 0.50);
-  const std::string over = " (p50 of " + std::to_string(keys) + " keys each, typed by turns)";
+  std::printf("# pair %.9f %.9f\n", Percentile(seconds[1], 0.50), Percentile(seconds[0], 0.50));
+  return 0;
+}
+
+// The row of rounds of --pair, MEASURED FLOOR each: the round whose ratio is the median,
+// as one pair of programs may run faster than the next (where Wine placed their memory).
+int Row(const std::string& kind, int keys, int argc, char** argv) {
+  std::vector<std::pair<double, double>> rounds;
+  for (int i = 0; i + 1 < argc; i += 2) rounds.emplace_back(std::atof(argv[i]), std::atof(argv[i + 1]));
+  if (rounds.empty() || argc % 2 != 0) return Fail("--row needs MEASURED FLOOR pairs");
+  std::sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) {
+    return a.first / a.second < b.first / b.second;
+  });
+  std::fprintf(stderr, "keystroke_bench: %s, the rounds' ratios:", kind.c_str());
+  for (const auto& [m, f] : rounds) std::fprintf(stderr, " %.2f", m / f);
+  std::fprintf(stderr, "\n");
+  const auto [measured, floor] = rounds[(rounds.size() - 1) / 2];
+  const std::string over = " (p50 of " + std::to_string(keys) +
+                           " keys each, typed by turns; the median of " +
+                           std::to_string(rounds.size()) + " rounds, each of programs started for it)";
   if (kind == "full")
     k208::bench::PrintTimes(
         "Wine: the same XTest key press with 5 × 32,766 presets vs with none" + over, measured,
@@ -191,16 +211,20 @@ int main(int argc, char** argv) {
     out << k208::ComposePresetFile(k208::bench::kPositions, k208::bench::LargePresets());
     return out.flush() ? 0 : Fail("cannot write k208z.dat");
   }
+  if (argc >= 6 && std::string(argv[1]) == "--row" &&
+      (std::string(argv[2]) == "full" || std::string(argv[2]) == "bare"))
+    return Row(argv[2], std::atoi(argv[3]), argc - 4, argv + 4);
   if (argc == 10 && std::string(argv[1]) == "--pair" &&
       (std::string(argv[2]) == "full" || std::string(argv[2]) == "bare")) {
     const int keys = std::atoi(argv[3]);
     if (keys < 1) return Fail("KEYS must be positive");
-    return Pair(argv[2], keys, argv + 4, argv + 7);
+    return Pair(keys, argv + 4, argv + 7);
   }
   if (argc != 5)
     return Fail(
         "usage: keystroke_bench WINDOW FOLDER KEYS SAVE_SECONDS | --pair full|bare KEYS DISPLAY "
-        "WINDOW FOLDER DISPLAY WINDOW FOLDER | --presets FOLDER");
+        "WINDOW FOLDER DISPLAY WINDOW FOLDER | --row full|bare KEYS MEASURED FLOOR… | --presets "
+        "FOLDER");
   const int keys = std::atoi(argv[3]);
   const double saveSeconds = std::atof(argv[4]);
   if (keys < 1 || saveSeconds <= 0) return Fail("KEYS and SAVE_SECONDS must be positive");
