@@ -36,12 +36,41 @@ settled() {
 # close_box HWND: sets point to where the window answers HTCLOSE.
 close_box() { point=$(probe titlebar "$1"); }
 # click_close HWND: a click where the window answers HTCLOSE, once it has settled (and
-# answers it: a window just placed may not yet).
+# answers it: a window just placed may not yet). The point is taken from the window's
+# corner into its X window, which covers the whole window here (Wine draws the frame):
+# under a window manager and load, where Wine has the window on the screen can lag where
+# X has it, and a point on the screen then misses the box.
+# placed_alike HWND XID: Wine has the window where X has its X window (which covers the
+# whole window here).
+placed_alike() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW left top width height
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  read -r left top width height <<<"$(rect "$1")"
+  [ "$X $Y" = "$left $top" ]
+}
 click_close() {
-  local point
+  local point left top width height xid X Y WIDTH HEIGHT SCREEN WINDOW
   wait_for 5000 settled "$1" || fail "the window $1 keeps moving"
+  # Under a window manager and load, Wine may take a window's place from the wrong one of
+  # the notices of its mapping (seen: Wine at 0,0, X at 100,600) and hit-test every click
+  # against that place. A move to where X has it makes the window manager tell Wine anew.
+  if xid=$(probe xwindow "$1" 2>/dev/null) && [ -n "$xid" ] && ! wait_for 2000 placed_alike "$1" "$xid"; then
+    echo "Wine has the window $1 at $(rect "$1"), X at $(xdotool getwindowgeometry "$xid" | tr '\n' ' ')"
+    eval "$(xdotool getwindowgeometry --shell "$xid")"
+    xdotool windowmove "$xid" "$X" "$Y"
+    wait_for 5000 placed_alike "$1" "$xid" || fail "Wine and X keep the window $1 in two places"
+  fi
   wait_for 10000 close_box "$1" || fail "the window $1 has no close box"
-  xdotool mousemove "$(field x <<<"$point")" "$(field y <<<"$point")" click 1
+  read -r left top width height <<<"$(rect "$1")"
+  # Active, as a window is that the user reaches for: the click is then the close box's
+  # alone, not also the one that activates the window through the window manager.
+  x_focus "$1" || fail "the window $1 could not be given the focus"
+  if xid=$(probe xwindow "$1" 2>/dev/null) && [ -n "$xid" ]; then
+    xdotool mousemove --window "$xid" $(($(field x <<<"$point") - left)) \
+      $(($(field y <<<"$point") - top)) click 1
+  else
+    xdotool mousemove "$(field x <<<"$point")" "$(field y <<<"$point")" click 1
+  fi
 }
 # close_by_box HWND WHAT MS CLOSED_CHECK…: clicks HWND's close box until CLOSED_CHECK
 # holds within MS of a click, three times at most: a window manager may move a window
@@ -54,7 +83,10 @@ close_by_box() {
     wait_for "$ms" "$@" && return 0
     # Gone, but not yet as CLOSED_CHECK sees it: the click did its part.
     probe rect "$hwnd" >/dev/null 2>&1 || { wait_for 10000 "$@" && return 0; }
-    echo "a click on the close box of $what did not close it (try $try)"
+    echo "a click on the close box of $what did not close it (try $try):" \
+      "$(probe state "$hwnd" | tr '\n' ' ') $(probe top | awk -v h="hwnd=$hwnd" '$1 == h')" \
+      "close box $(probe titlebar "$hwnd") xwindow $(probe xwindow "$hwnd")" \
+      "pointer $(xdotool getmouselocation)"
   done
   fail "a click on the close box did not close $what"
 }
