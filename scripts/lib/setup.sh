@@ -178,6 +178,27 @@ k208_wine() {
 # itself (-displayfd) and reports it once it accepts connections. It runs in a session of
 # its own, out of reach of a terminal's Ctrl+C (which goes to the whole foreground process
 # group): the programs on it are closed first, by whoever started them, and then it.
+# k208_process_start PID: when the process PID started (clock ticks after boot), or
+# nothing when there is none. A PID names another process once its own has ended, and
+# soon where thousands of processes start a minute: a PID kept for later is kept with
+# this, and k208_is_process PID START tells whether it still names that process.
+k208_process_start() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The fields after the command's name, which may hold blanks and parentheses.
+  set -- ${stat##*) }
+  echo "${20}"
+}
+k208_is_process() { [ -n "$2" ] && [ "$(k208_process_start "$1")" = "$2" ]; }
+# k208_is_child PID: PID names a running child of this shell ($$), as a PID of a job of
+# ours that has ended may name another program's process by now.
+k208_is_child() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  set -- ${stat##*) }
+  [ "$2" = "$$" ]
+}
+
 k208_start_display() {
   local fifo_dir out n size=${1:-1280x1024}
   fifo_dir=$(mktemp -d) || return 1
@@ -194,6 +215,7 @@ k208_start_display() {
     sleep 0.05
   done
   K208_XVFB_PID=$(cat "$fifo_dir/pid" 2>/dev/null) || true
+  K208_XVFB_START=$(k208_process_start "$K208_XVFB_PID") || true
   rm -rf "$fifo_dir"
   if [ -z "$n" ]; then
     echo "Xvfb did not start" >&2
@@ -205,14 +227,18 @@ k208_start_display() {
 
 k208_stop_display() {
   if [ -n "${K208_XVFB_PID:-}" ]; then
-    kill "$K208_XVFB_PID" 2>/dev/null || true
-    # Not a child of ours: polled until it has gone.
-    for _ in $(seq 1 100); do
-      kill -0 "$K208_XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    if kill -0 "$K208_XVFB_PID" 2>/dev/null; then kill -KILL "$K208_XVFB_PID" || true; fi
-    K208_XVFB_PID=
+    # Not a child of ours: polled until it has gone, and only while the PID is still its.
+    if k208_is_process "$K208_XVFB_PID" "${K208_XVFB_START:-}"; then
+      kill "$K208_XVFB_PID" 2>/dev/null || true
+      for _ in $(seq 1 100); do
+        k208_is_process "$K208_XVFB_PID" "$K208_XVFB_START" || break
+        sleep 0.05
+      done
+      if k208_is_process "$K208_XVFB_PID" "$K208_XVFB_START"; then
+        kill -KILL "$K208_XVFB_PID" || true
+      fi
+    fi
+    K208_XVFB_PID= K208_XVFB_START=
   fi
 }
 

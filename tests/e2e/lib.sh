@@ -56,10 +56,12 @@ e2e_debug_reports() {
 }
 
 e2e_cleanup() {
-  # Only what this script started.
+  # Only what this script started and is still running: an ended one's PID may name
+  # another program by now (they come round within a minute on a busy machine).
   local pid
   probe_serve_end
   for pid in $palette_pid "${e2e_tracked[@]}"; do
+    k208_is_child "$pid" || continue
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -163,7 +165,7 @@ e2e_wait_palette_window() {
   wait_for "${1:-60000}" e2e_palette_window || fail "the palette's window did not appear"
 }
 
-e2e_palette_ended() { ! kill -0 "$palette_pid" 2>/dev/null; }
+e2e_palette_ended() { ! k208_is_child "$palette_pid"; }
 
 # e2e_open_palette: the palette started from $dir on a preset file that puts it at 100,100
 # in its row with empty lists, its window waited for; sets palette to its HWND as the
@@ -270,10 +272,11 @@ probe() {
 
 probe_serve_start() {
   local d=$probe_serve_dir pid env="${WINEPREFIX:-}|${DISPLAY:-}|${K208_WINE_LOADER:-}" was=
-  read -r pid 2>/dev/null <"$d/pid" || pid=
+  local start=
+  read -r pid start 2>/dev/null <"$d/pid" || pid=
   read -r was 2>/dev/null <"$d/env" || was=
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ "$was" = "$env" ]; then
-    probe_serve_pid=$pid
+  if [ -n "$pid" ] && k208_is_process "$pid" "$start" && [ "$was" = "$env" ]; then
+    probe_serve_pid=$pid probe_serve_started=$start
     return 0
   fi
   probe_serve_stop
@@ -288,7 +291,8 @@ probe_serve_start() {
     (exec {probe_lock}>&- && exec "$wine_run" "$probe_exe" serve <>"$d/in" 1<>"$d/out" 2>"$d/log") &
   fi
   probe_serve_pid=$!
-  echo "$probe_serve_pid" >"$d/pid"
+  probe_serve_started=$(k208_process_start "$probe_serve_pid") || probe_serve_started=
+  echo "$probe_serve_pid $probe_serve_started" >"$d/pid"
   echo "$env" >"$d/env"
 }
 
@@ -316,7 +320,7 @@ probe_line() {
   until IFS= read -r -t 1 got; do
     (($? > 128)) || { probe_failure="its output ended"; return 1; }
     part+=$got
-    kill -0 "$probe_serve_pid" 2>/dev/null || { probe_failure="it has ended"; return 1; }
+    k208_is_process "$probe_serve_pid" "$probe_serve_started" || { probe_failure="it has ended"; return 1; }
     ((++waited < $2)) || { probe_failure="nothing for $2 s"; return 1; }
   done
   got=$part$got
@@ -324,14 +328,16 @@ probe_line() {
 }
 
 probe_serve_stop() {
-  local pid
+  local pid start
   [ -n "$probe_serve_dir" ] || return 0
-  read -r pid 2>/dev/null <"$probe_serve_dir/pid" || return 0
+  read -r pid start 2>/dev/null <"$probe_serve_dir/pid" || return 0
   rm -f "$probe_serve_dir/pid"
+  # Only while the PID is still the server's (k208_process_start).
+  k208_is_process "$pid" "$start" || return 0
   kill "$pid" 2>/dev/null || return 0
   # Not this shell's child when a subshell started it: polled until it has gone.
   for _ in $(seq 1 40); do
-    kill -0 "$pid" 2>/dev/null || return 0
+    k208_is_process "$pid" "$start" || return 0
     sleep 0.05
   done
   kill -KILL "$pid" 2>/dev/null || true
