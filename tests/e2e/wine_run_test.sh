@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/lib/wine-run, the Windows tests' emulator, with a stand-in for Wine's loader
 # that plays what Wine does: a program that succeeds keeps its output its own; one that
-# fails is followed by its exit status and Wine's error lines; Wine's own start-up failure
-# is started once more and said so, and nothing else is.
+# fails is followed by its exit status and Wine's error lines; Wine's own start-up failure,
+# and Wine's crash after a test program passed, are started once more and said so, and
+# nothing else is.
 #
 #   wine_run_test.sh WINE_RUN
 set -euo pipefail
@@ -41,6 +42,8 @@ case \$(cat "$dir/mode") in
   startup-once) if [ "\$n" -eq 1 ]; then echo '$startup_line' >&2; exit 1; fi; echo hello; exit 0 ;;
   startup-always) echo '$startup_line' >&2; exit 1 ;;
   startup-after-output) echo partial; echo '$startup_line' >&2; exit 1 ;;
+  segv-after-pass) echo '[  PASSED  ] 1 test.'; if [ "\$n" -eq 1 ]; then kill -SEGV \$\$; fi; exit 0 ;;
+  segv) echo before; kill -SEGV \$\$ ;;
 esac
 EOF
 chmod +x "$dir/loader"
@@ -81,6 +84,10 @@ run_case start_failure_twice startup-always 1 2 '' 'starting it once more' \
   'ended with exit status 1 (0x01)' "  $startup_line"
 run_case failure_after_output_not_retried startup-after-output 1 1 partial \
   'ended with exit status 1 (0x01)' -- 'starting it once more'
+run_case wine_crash_after_passing_retried segv-after-pass 0 2 $'[  PASSED  ] 1 test.\n[  PASSED  ] 1 test.' \
+  'killed by SIGSEGV after its tests had passed; starting it once more' -- 'ended with exit status'
+run_case segfault_not_retried segv 139 1 before 'ended with exit status 139 (0x8B)' \
+  'killed by SIGSEGV' -- 'starting it once more'
 
 case_name=environment
 grep -q 'WINEDEBUG=-all,err+all ' "$dir/env" || fail "Wine's error channel is not on: $(cat "$dir/env")"
